@@ -1,0 +1,78 @@
+#pragma once
+// Base classes of the action system.
+//
+// An action is started on a target and then stepped with the frame's time.
+// step() returns the part of dt it did not use, so a sequence hands the rest
+// of a frame to its next step and no frame's time is lost or counted twice.
+// Interval actions map elapsed time to progress t in [0, 1] and call
+// update(t); easing wrappers call update() with a reshaped t, which may leave
+// [0, 1] for overshooting curves.
+#include "engine/core/Ref.h"
+
+namespace eng {
+
+class Node;
+
+class Action : public Ref {
+  public:
+    static constexpr int kInvalidTag = -1;
+
+    virtual void startWithTarget(Node* target);
+    // Advances by dt seconds; returns the unused remainder (0 unless done).
+    virtual double step(double dt) = 0;
+    virtual void update(float t) { (void)t; }
+    virtual bool isDone() const = 0;
+    // Called by the action manager when the action is removed, done or not.
+    virtual void stop() { target_ = nullptr; }
+    // A fresh, unstarted copy (used by repeats and by callers that reuse one).
+    virtual Action* clone() const = 0;
+
+    Node* target() const { return target_; }
+    Node* originalTarget() const { return original_; }
+    int tag() const { return tag_; }
+    void setTag(int t) { tag_ = t; }
+
+  protected:
+    Node* target_ = nullptr;
+    Node* original_ = nullptr;
+    int tag_ = kInvalidTag;
+};
+
+// An action with a known duration (seconds); 0 for instant ones.
+class FiniteTimeAction : public Action {
+  public:
+    double duration() const { return duration_; }
+    void setDuration(double d) { duration_ = d < 0 ? 0 : d; }
+    FiniteTimeAction* clone() const override = 0;
+
+  protected:
+    double duration_ = 0;
+};
+
+class ActionInterval : public FiniteTimeAction {
+  public:
+    void startWithTarget(Node* target) override;
+    double step(double dt) override;
+    bool isDone() const override { return done_; }
+    double elapsed() const { return elapsed_; }
+    ActionInterval* clone() const override = 0;
+
+  protected:
+    explicit ActionInterval(double d = 0) { setDuration(d); }
+    double elapsed_ = 0;
+    bool done_ = false;
+};
+
+class ActionInstant : public FiniteTimeAction {
+  public:
+    void startWithTarget(Node* target) override;
+    // Runs update(1) and hands back the whole dt.
+    double step(double dt) override;
+    bool isDone() const override { return done_; }
+    ActionInstant* clone() const override = 0;
+
+  protected:
+    bool done_ = false;
+};
+
+} // namespace eng

@@ -1,0 +1,49 @@
+#include "engine/core/Log.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <unordered_set>
+
+namespace eng {
+
+namespace {
+LogSink& sink() {
+    static LogSink s;
+    return s;
+}
+bool gVerbose = false;
+std::unordered_set<std::string>& seen() {
+    static std::unordered_set<std::string> s;
+    return s;
+}
+} // namespace
+
+void log(const char* fmt, ...) {
+    char buf[1024];
+    va_list ap;
+    va_start(ap, fmt);
+    std::vsnprintf(buf, sizeof buf, fmt, ap);
+    va_end(ap);
+    if (sink()) sink()(buf);
+}
+
+void setLogSink(LogSink s) {
+    sink() = std::move(s);
+}
+void setVerbose(bool on) {
+    gVerbose = on;
+}
+bool verbose() {
+    return gVerbose;
+}
+
+void verboseOnce(const std::string& what) {
+    if (!gVerbose || !seen().insert(what).second) return;
+    std::fprintf(stderr, "[assets] %s\n", what.c_str());
+}
+
+void resetVerboseOnce() {
+    seen().clear();
+}
+
+} // namespace eng

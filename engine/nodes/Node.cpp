@@ -1,0 +1,302 @@
+#include "engine/nodes/Node.h"
+
+#include "engine/actions/Action.h"
+#include "engine/actions/ActionManager.h"
+#include "engine/input/Touch.h"
+#include "engine/platform/Engine.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <numbers>
+
+namespace eng {
+
+namespace {
+std::uint64_t gArrival = 0;
+
+Scheduler* scheduler() {
+    return Engine::exists() ? &Engine::get().scheduler() : nullptr;
+}
+ActionManager* actions() {
+    return Engine::exists() ? &Engine::get().actionManager() : nullptr;
+}
+} // namespace
+
+Node::Node() = default;
+
+Node::~Node() {
+    // Unhook from engine services first: nothing may call back into a dead node.
+    if (auto* s = scheduler()) {
+        s->unscheduleAll(this);
+        s->unscheduleUpdate(this);
+    }
+    for (Node* c : children_) {
+        c->parent_ = nullptr;
+        c->release();
+    }
+}
+
+Node* Node::create() {
+    auto* n = new Node();
+    n->autorelease();
+    return n;
+}
+
+void Node::addChild(Node* child) {
+    addChild(child, child ? child->z_ : 0, child ? child->tag_ : kInvalidTag);
+}
+void Node::addChild(Node* child, int z) {
+    addChild(child, z, child ? child->tag_ : kInvalidTag);
+}
+
+void Node::addChild(Node* child, int z, int tag) {
+    if (!child || child == this) return;
+    // A node has one parent; adding a child that already has one is a caller
+    // error that would corrupt both trees.
+    if (child->parent_) {
+        assert(!"addChild: child already has a parent; remove it first");
+        return;
+    }
+    child->retain();
+    child->z_ = z;
+    child->tag_ = tag;
+    child->arrival_ = ++gArrival;
+    child->parent_ = this;
+    children_.push_back(child);
+    childrenDirty_ = true;
+    if (running_) {
+        child->onEnter();
+        child->onEnterTransitionDidFinish();
+    }
+}
+
+void Node::detachChild(Node* child, bool cleanup) {
+    if (child->running_) child->onExit();
+    if (cleanup) child->cleanup();
+    child->parent_ = nullptr;
+    child->release();
+}
+
+void Node::removeChild(Node* child, bool cleanup) {
+    if (!child) return;
+    auto it = std::find(children_.begin(), children_.end(), child);
+    if (it == children_.end()) return;
+    children_.erase(it);
+    detachChild(child, cleanup);
+}
+
+void Node::removeChildByTag(int tag, bool cleanup) {
+    if (Node* c = getChildByTag(tag)) removeChild(c, cleanup);
+}
+
+void Node::removeFromParent(bool cleanup) {
+    if (parent_) parent_->removeChild(this, cleanup);
+}
+
+void Node::removeAllChildren(bool cleanup) {
+    std::vector<Node*> old;
+    old.swap(children_);
+    for (Node* c : old) detachChild(c, cleanup);
+}
+
+void Node::reorderChild(Node* child, int z) {
+    if (!child || child->parent_ != this) return;
+    child->z_ = z;
+    child->arrival_ = ++gArrival;
+    childrenDirty_ = true;
+}
+
+void Node::setZOrder(int z) {
+    if (parent_)
+        parent_->reorderChild(this, z);
+    else
+        z_ = z;
+}
+
+Node* Node::getChildByTag(int tag) const {
+    if (tag == kInvalidTag) return nullptr;
+    for (Node* c : children_)
+        if (c->tag_ == tag) return c;
+    return nullptr;
+}
+
+void Node::sortChildren() const {
+    if (!childrenDirty_) return;
+    std::stable_sort(children_.begin(), children_.end(), [](const Node* a, const Node* b) {
+        return a->z_ != b->z_ ? a->z_ < b->z_ : a->arrival_ < b->arrival_;
+    });
+    childrenDirty_ = false;
+}
+
+const std::vector<Node*>& Node::children() const {
+    sortChildren();
+    return children_;
+}
+
+bool Node::isVisibleInTree() const {
+    for (const Node* n = this; n; n = n->parent_)
+        if (!n->visible_) return false;
+    return true;
+}
+
+std::uint8_t Node::displayedOpacity() const {
+    unsigned o = opacity_;
+    for (const Node* p = parent_; p && p->cascade_; p = p->parent_) o = o * p->opacity_ / 255u;
+    return static_cast<std::uint8_t>(o);
+}
+
+Color3B Node::displayedColor() const {
+    unsigned r = color_.r, g = color_.g, b = color_.b;
+    for (const Node* p = parent_; p && p->cascade_; p = p->parent_) {
+        r = r * p->color_.r / 255u;
+        g = g * p->color_.g / 255u;
+        b = b * p->color_.b / 255u;
+    }
+    return {static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b)};
+}
+
+AffineTransform Node::nodeToParentTransform() const {
+    // translate(position) * rotate * scale * translate(-anchor)
+    const Vec2 ap = ignoreAnchor_ ? Vec2{} : anchorPointInPoints();
+    const float rad = -rotation_ * std::numbers::pi_v<float> / 180.f;
+    const float c = std::cos(rad), s = std::sin(rad);
+    AffineTransform t;
+    t.a = c * scaleX_;
+    t.b = s * scaleX_;
+    t.c = -s * scaleY_;
+    t.d = c * scaleY_;
+    t.tx = pos_.x - (t.a * ap.x + t.c * ap.y);
+    t.ty = pos_.y - (t.b * ap.x + t.d * ap.y);
+    return t;
+}
+
+AffineTransform Node::nodeToWorldTransform() const {
+    AffineTransform t = nodeToParentTransform();
+    for (const Node* p = parent_; p; p = p->parent_) t = p->nodeToParentTransform().after(t);
+    return t;
+}
+
+Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const {
+    return touch ? convertToNodeSpace(touch->location()) : Vec2{};
+}
+
+Rect Node::boundingBox() const {
+    const Size s = contentSize();
+    return nodeToParentTransform().applyToRect({0, 0, s.width, s.height});
+}
+
+Rect Node::worldBoundingBox() const {
+    const Size s = contentSize();
+    return nodeToWorldTransform().applyToRect({0, 0, s.width, s.height});
+}
+
+void Node::onEnter() {
+    running_ = true;
+    paused_ = false;
+    // Copy: a child's onEnter may add or remove siblings.
+    const std::vector<Node*> kids = children_;
+    for (Node* c : kids) {
+        c->retain();
+        if (c->parent_ == this) c->onEnter();
+        c->release();
+    }
+}
+
+void Node::onEnterTransitionDidFinish() {
+    const std::vector<Node*> kids = children_;
+    for (Node* c : kids) {
+        c->retain();
+        if (c->parent_ == this && c->running_) c->onEnterTransitionDidFinish();
+        c->release();
+    }
+}
+
+void Node::onExit() {
+    paused_ = true;
+    running_ = false;
+    const std::vector<Node*> kids = children_;
+    for (Node* c : kids) {
+        c->retain();
+        if (c->parent_ == this && c->running_) c->onExit();
+        c->release();
+    }
+}
+
+void Node::cleanup() {
+    stopAllActions();
+    unscheduleAllSelectors();
+    unscheduleUpdate();
+    const std::vector<Node*> kids = children_;
+    for (Node* c : kids) c->cleanup();
+}
+
+Action* Node::runAction(Action* action) {
+    if (!action) return nullptr;
+    if (auto* am = actions()) am->addAction(action, this);
+    return action;
+}
+
+void Node::stopAllActions() {
+    if (actionCount_ == 0) return;
+    if (auto* am = actions()) am->removeAllActionsFromTarget(this);
+}
+
+void Node::stopAction(Action* action) {
+    if (auto* am = actions(); am && action) am->removeAction(action);
+}
+
+void Node::stopActionByTag(int tag) {
+    if (auto* am = actions()) am->removeActionByTag(tag, this);
+}
+
+Action* Node::getActionByTag(int tag) const {
+    auto* am = actions();
+    return am ? am->getActionByTag(tag, this) : nullptr;
+}
+
+unsigned Node::numberOfRunningActions() const {
+    return actionCount_;
+}
+
+void Node::scheduleKey(TimerKey key, Scheduler::Callback cb, float interval, unsigned repeat, float delay) {
+    if (auto* s = scheduler()) s->schedule(this, std::move(key), std::move(cb), interval, repeat, delay);
+}
+
+void Node::unscheduleKey(const TimerKey& key) {
+    if (auto* s = scheduler()) s->unschedule(this, key);
+}
+
+bool Node::isScheduledKey(const TimerKey& key) const {
+    auto* s = scheduler();
+    return s && s->isScheduled(this, key);
+}
+
+void Node::scheduleOnce(FreeFunction f, float delay) {
+    if (!f) return;
+    scheduleKey(
+        {f}, [f](float) { f(); }, 0.f, 0, delay);
+}
+
+void Node::schedule(Scheduler::Callback cb, const std::string& key, float interval, unsigned repeat,
+                    float delay) {
+    scheduleKey({key}, std::move(cb), interval, repeat, delay);
+}
+
+void Node::scheduleOnce(Scheduler::Callback cb, const std::string& key, float delay) {
+    scheduleKey({key}, std::move(cb), 0.f, 0, delay);
+}
+
+void Node::scheduleUpdate(int priority) {
+    if (auto* s = scheduler()) s->scheduleUpdate(this, priority);
+}
+
+void Node::unscheduleUpdate() {
+    if (auto* s = scheduler()) s->unscheduleUpdate(this);
+}
+
+void Node::unscheduleAllSelectors() {
+    if (auto* s = scheduler()) s->unscheduleAll(this);
+}
+
+} // namespace eng

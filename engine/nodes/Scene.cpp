@@ -1,0 +1,24 @@
+#include "engine/nodes/Scene.h"
+
+#include "engine/platform/Engine.h"
+
+namespace eng {
+
+Scene::Scene() {
+    setIgnoreAnchorForPosition(true);
+    setAnchorPoint({0.5f, 0.5f});
+}
+
+Scene* Scene::create() {
+    auto* s = new Scene();
+    s->init();
+    s->autorelease();
+    return s;
+}
+
+bool Scene::init() {
+    if (Engine::exists()) setContentSize(Engine::get().winSize());
+    return true;
+}
+
+} // namespace eng

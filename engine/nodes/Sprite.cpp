@@ -1,0 +1,43 @@
+#include "engine/nodes/Sprite.h"
+
+#include "engine/platform/Engine.h"
+#include "engine/resources/Texture.h"
+
+namespace eng {
+
+namespace {
+const std::string kNoImage;
+}
+
+Sprite::Sprite() {
+    setAnchorPoint({0.5f, 0.5f});
+}
+
+Sprite* Sprite::create(const std::string& file) {
+    auto* s = new Sprite();
+    s->setImage(file);
+    s->autorelease();
+    return s;
+}
+
+Sprite* Sprite::createWithTexture(Texture* texture) {
+    auto* s = new Sprite();
+    s->setTexture(texture);
+    s->autorelease();
+    return s;
+}
+
+void Sprite::setImage(const std::string& file) {
+    setTexture(Engine::exists() ? Engine::get().textures().get(file) : nullptr);
+}
+
+void Sprite::setTexture(Texture* texture) {
+    texture_ = texture;
+    setContentSize(texture ? texture->size() : Size{});
+}
+
+const std::string& Sprite::imageName() const {
+    return texture_ ? texture_->name() : kNoImage;
+}
+
+} // namespace eng

@@ -1,0 +1,103 @@
+#pragma once
+// Timers and per-frame updates, per target node.
+//
+// Rules the game relies on:
+//  - time is given, never read: update(dt) advances every unpaused timer by dt;
+//  - a timer or update registered during a frame first counts time in the next
+//    frame, so "after 3 s" means exactly 180 frames after the frame it was set;
+//  - timers due in the same frame fire in the order they were first scheduled;
+//  - a one-shot timer is unlinked before its callback runs, so a callback may
+//    unschedule or destroy anything, itself included;
+//  - scheduling a method that is already scheduled only changes its interval;
+//  - a paused target (not in the running scene, or paused by hand) keeps its
+//    timers but they do not advance.
+// Times are seconds; comparisons allow 1e-6 s so that sums of 1/60 land on
+// the frame they name.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace eng {
+
+class Node;
+class ActionManager;
+
+using Selector = void (Node::*)(float);
+using VoidSelector = void (Node::*)();
+using FreeFunction = void (*)();
+
+// Identity of a scheduled callback on one target.
+struct TimerKey {
+    std::variant<std::monostate, Selector, VoidSelector, FreeFunction, std::string> id;
+    bool operator==(const TimerKey& o) const { return id == o.id; }
+};
+
+constexpr unsigned kRepeatForever = 0xFFFFFFFEu;
+constexpr double kTimeEpsilon = 1e-6;
+
+class Scheduler {
+  public:
+    using Callback = std::function<void(float)>;
+
+    Scheduler();
+    Scheduler(const Scheduler&) = delete;
+    Scheduler& operator=(const Scheduler&) = delete;
+
+    // Fires first after `delay` (or after `interval` when delay is 0), then
+    // every `interval`, `repeat` more times (kRepeatForever for no end).
+    void schedule(Node* target, TimerKey key, Callback cb, double interval, unsigned repeat, double delay);
+    void unschedule(Node* target, const TimerKey& key);
+    void unscheduleAll(Node* target);
+    bool isScheduled(const Node* target, const TimerKey& key) const;
+
+    // Per-frame update: calls target->update(dt) every frame, lower priority first.
+    void scheduleUpdate(Node* target, int priority);
+    void unscheduleUpdate(Node* target);
+
+    // Marks the start of frame n: entries added from now on wait for frame n+1.
+    void beginFrame(std::uint64_t n) { frame_ = n; }
+    // One scheduler step: timers, then per-frame updates, then actions.
+    void update(double dt);
+
+    void setActionManager(ActionManager* am) { actions_ = am; }
+    std::uint64_t frame() const { return frame_; }
+    std::size_t timerCount() const;
+    // Drops everything (engine shutdown).
+    void clear();
+
+  private:
+    struct Timer {
+        Node* target;
+        TimerKey key;
+        // Shared so a firing can hold the callback without copying it.
+        std::shared_ptr<Callback> cb;
+        double interval;
+        double delay;
+        double elapsed;
+        unsigned repeat; // remaining repeats after the next firing
+        bool useDelay;
+        bool alive;
+        std::uint64_t addedFrame;
+    };
+    struct Update {
+        Node* target;
+        int priority;
+        std::uint64_t seq;
+        bool alive;
+        std::uint64_t addedFrame;
+    };
+    void compact();
+
+    std::vector<Timer> timers_;
+    std::vector<Update> updates_;
+    ActionManager* actions_ = nullptr;
+    std::uint64_t frame_ = 0;
+    std::uint64_t updateSeq_ = 0;
+    bool iterating_ = false;
+    bool dirty_ = false;
+};
+
+} // namespace eng
