@@ -1,0 +1,139 @@
+// The frame: order of its steps, pause versus a stopped loop, the observer,
+// the two random sources, the design frame before and after it is set.
+#include "engine/nodes/Layer.h"
+#include "engine/nodes/Scene.h"
+#include "engine/render/Renderer.h"
+#include "support/EngineFixture.h"
+
+#include <string>
+
+namespace eng::test {
+namespace {
+
+std::string gOrder;
+
+class OrderLayer : public Layer {
+public:
+    static OrderLayer* create() {
+        auto* l = new OrderLayer();
+        l->init();
+        l->setTouchEnabled(true);
+        l->scheduleUpdate();
+        l->autorelease();
+        return l;
+    }
+    void onEnter() override {
+        Layer::onEnter();
+        gOrder += "enter ";
+    }
+    void touchesBegan(const TouchSet&) override { gOrder += "input "; }
+    void update(float) override { gOrder += "update "; }
+};
+
+class OrderRenderer : public Renderer {
+public:
+    void draw(Scene*) override { gOrder += "draw "; }
+};
+
+class Watcher : public EngineObserver {
+public:
+    void sceneStarted(Scene*) override { log += "scene "; }
+    void engineState(const char* s) override { log += std::string(s) + " "; }
+    std::string log;
+};
+
+using EngineTest = EngineFixture;
+
+TEST_F(EngineTest, OneFrameRunsSceneChangeInputSchedulerDrawInThatOrder) {
+    OrderRenderer r;
+    engine->setRenderer(&r);
+    auto* scene = Scene::create();
+    scene->addChild(OrderLayer::create());
+    gOrder.clear();
+    engine->runWithScene(scene);
+    engine->touchDown(0, 1, 1);
+    run(1);
+    // The layer's update was registered before the scene ran, so it
+    // counts from the first frame.
+    EXPECT_EQ(gOrder, "enter input update draw ");
+    engine->setRenderer(nullptr);
+}
+
+TEST_F(EngineTest, PausedEngineDeliversInputButRunsNoUpdates) {
+    auto* scene = Scene::create();
+    scene->addChild(OrderLayer::create());
+    engine->runWithScene(scene);
+    run(1);
+    engine->pause();
+    gOrder.clear();
+    engine->touchDown(0, 1, 1);
+    run(1);
+    EXPECT_EQ(gOrder, "input ");
+}
+
+TEST_F(EngineTest, StoppedLoopKeepsInputQueuedUntilItStarts) {
+    auto* scene = Scene::create();
+    scene->addChild(OrderLayer::create());
+    engine->runWithScene(scene);
+    run(1);
+    engine->stopAnimation();
+    gOrder.clear();
+    engine->touchDown(0, 1, 1);
+    run(5);
+    EXPECT_EQ(gOrder, "");
+    engine->startAnimation();
+    run(1);
+    EXPECT_EQ(gOrder, "input update ");
+}
+
+TEST_F(EngineTest, ObserverSeesScenesAndStateChangesOnce) {
+    Watcher w;
+    engine->setObserver(&w);
+    engine->runWithScene(Scene::create());
+    run(1);
+    engine->pause();
+    engine->pause();
+    engine->resume();
+    engine->stopAnimation();
+    engine->startAnimation();
+    EXPECT_EQ(w.log, "scene paused resumed stopped started ");
+    engine->setObserver(nullptr);
+}
+
+TEST_F(EngineTest, RandomSourcesAreSeededAndIndependent) {
+    Random a(42), b(42), c(43);
+    for (int i = 0; i < 5; ++i) {
+        const auto va = a.next();
+        EXPECT_EQ(va, b.next());
+        EXPECT_NE(va, c.next());
+    }
+    const auto before = engine->random().next();
+    Engine::create({}); // same default seed
+    for (int i = 0; i < 100; ++i) Engine::get().effectsRandom().next();
+    EXPECT_EQ(Engine::get().random().next(), before) << "effects must not shift the game's draws";
+    engine = &Engine::get();
+}
+
+TEST_F(EngineTest, PlatformGeneratorRepeatsAfterReseeding) {
+    PlatformRandom p;
+    p.seed(1000);
+    const int first = p.next();
+    const int second = p.next();
+    p.seed(1000);
+    EXPECT_EQ(p.next(), first);
+    EXPECT_EQ(p.next(), second);
+    EXPECT_GE(first, 0);
+}
+
+TEST_F(EngineTest, WinSizeIsTheFrameUntilADesignResolutionIsSet) {
+    Engine& e = Engine::create({});
+    e.setFrameSize(1920, 1080);
+    EXPECT_EQ(e.winSize(), Size(1920, 1080));
+    e.setDesignResolution(1024, 768, ResolutionPolicy::ExactFit);
+    EXPECT_EQ(e.winSize(), Size(1024, 768));
+    EXPECT_EQ(e.frameSize(), Size(1920, 1080));
+    engine = &e;
+}
+
+} // namespace
+} // namespace eng::test
