@@ -125,12 +125,12 @@ TEST_F(SchedulerTest, PausedEngineRunsNoTimersButStoppedLoopRunsNoFrames) {
 
 TEST_F(SchedulerTest, NodeOutsideTheRunningSceneWaits) {
     Ticker* loose = Ticker::create();
-    auto* holder = Node::create(); // not in the scene
+    RefPtr<Node> holder(Node::create()); // held here, not in the scene
     holder->addChild(loose);
     loose->scheduleOnce(&Ticker::once, 0.1f);
     run(20);
     EXPECT_TRUE(loose->onceFrames.empty());
-    scene->addChild(holder);
+    scene->addChild(holder.get());
     run(6);
     EXPECT_EQ(loose->onceFrames.size(), 1u);
 }
