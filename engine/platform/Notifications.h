@@ -1,6 +1,7 @@
 #pragma once
 // Named notifications ("event_come_to_foreground"). Observers are keyed by an
 // owner so a node can drop all of its subscriptions when it leaves.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -9,6 +10,9 @@ namespace eng {
 
 class Notifications {
   public:
+    // One subscription per name and owner: adding again replaces the callback.
+    // Changes made by a callback during post() apply at once: a removed
+    // observer is not called any more, an added one is called from the next post.
     void add(const std::string& name, const void* owner, std::function<void()> fn);
     void remove(const void* owner);
     void remove(const std::string& name, const void* owner);
@@ -16,12 +20,16 @@ class Notifications {
     std::size_t observerCount() const { return obs_.size(); }
 
   private:
+    // Serials grow with every add, so obs_ stays sorted by serial and a post
+    // can find a snapshot's entries again after callbacks changed the list.
     struct Obs {
+        std::uint64_t serial;
         std::string name;
         const void* owner;
         std::function<void()> fn;
     };
     std::vector<Obs> obs_;
+    std::uint64_t nextSerial_ = 1;
 };
 
 } // namespace eng

@@ -15,6 +15,9 @@ class Texture : public Ref {
   public:
     Texture(std::string name, std::string path, int width, int height)
         : name_(std::move(name)), path_(std::move(path)), width_(width), height_(height) {}
+    // An image already decoded in memory: `rgba` must hold width*height*4
+    // bytes, otherwise the texture is 0 x 0 with no pixels.
+    Texture(std::string name, int width, int height, std::vector<std::uint8_t> rgba);
 
     const std::string& name() const { return name_; }
     // Resolved file path; empty when the file was not found.

@@ -1,0 +1,37 @@
+#pragma once
+// The runner's command line:
+//   chores-sim [--seed N] [--size WxH] [--start CLASS] [--char N] [--trace FILE]
+//              [--assets DIR] [--no-host-class] SCRIPT
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace chores::sim {
+
+struct SimOptions {
+    std::uint64_t seed = 1;
+    int width = 1024; // device pixels passed to native start
+    int height = 768;
+    std::string startClass; // empty: the home screen
+    int charFlag = 0;       // 0: leave the game's own value
+    std::string traceFile;  // empty: no trace
+    std::string assetsDir;  // empty: only the default pack
+    bool hostClass = true;  // false: the host lacks the host class
+    std::string script;
+};
+
+struct OptionsParse {
+    SimOptions options;
+    std::string error; // empty when the command line is good
+    bool ok() const { return error.empty(); }
+};
+
+// `args` without the program name.
+OptionsParse parseOptions(const std::vector<std::string>& args);
+
+// Largest frame side --size accepts, in device pixels.
+inline constexpr int kMaxFrameSide = 16384;
+
+extern const char* const kUsage;
+
+} // namespace chores::sim

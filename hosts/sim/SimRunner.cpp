@@ -1,0 +1,278 @@
+#include "hosts/sim/SimRunner.h"
+
+#include "engine/audio/RecordingAudioDevice.h"
+#include "engine/core/Clock.h"
+#include "engine/platform/Engine.h"
+#include "hosts/sim/SceneDump.h"
+#include "hosts/sim/Screenshot.h"
+#include "hosts/sim/SimHostCalls.h"
+#include "hosts/sim/TempFolder.h"
+#include "hosts/sim/TraceWriter.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <system_error>
+
+#ifndef CHORES_ASSET_PACK
+#define CHORES_ASSET_PACK ""
+#endif
+
+namespace chores::sim {
+
+namespace {
+
+using Op = ScriptCommand::Op;
+
+std::vector<std::string> assetRoots(const SimOptions& o) {
+    std::vector<std::string> roots;
+    if (!o.assetsDir.empty()) roots.push_back(o.assetsDir);
+    std::error_code ec;
+    const std::string pack = CHORES_ASSET_PACK;
+    if (!pack.empty() && std::filesystem::is_directory(pack, ec)) roots.push_back(pack);
+    return roots;
+}
+
+// Tears the engine down however the run ends; the trace is unhooked first so
+// the teardown itself traces nothing.
+struct EngineGuard {
+    ~EngineGuard() { eng::Engine::destroy(); }
+};
+
+std::string joined(const std::vector<std::string>& names) {
+    std::string out;
+    for (const std::string& n : names) out += (out.empty() ? "" : ", ") + n;
+    return out.empty() ? "(none)" : out;
+}
+
+// Plays commands against a started game.
+class Player {
+  public:
+    Player(eng::Engine& engine, host::GameEntry& entry, const SimOptions& o, std::ostream& err)
+        : engine_(engine), entry_(entry), options_(o), err_(err) {}
+
+    // Returns kExitOk, or the status the failing command ends the run with.
+    int play(const ScriptCommand& c) {
+        switch (c.op) {
+        case Op::Frames:
+            frames(c.frames);
+            break;
+        case Op::Down:
+            touch(&eng::Engine::touchDown, c.touchId, c.x1, c.y1);
+            break;
+        case Op::Move:
+            touch(&eng::Engine::touchMove, c.touchId, c.x1, c.y1);
+            break;
+        case Op::Up:
+            touch(&eng::Engine::touchUp, c.touchId, c.x1, c.y1);
+            break;
+        case Op::Cancel:
+            touch(&eng::Engine::touchCancel, c.touchId, c.x1, c.y1);
+            break;
+        case Op::Tap:
+            touch(&eng::Engine::touchDown, 0, c.x1, c.y1);
+            engine_.frame();
+            touch(&eng::Engine::touchUp, 0, c.x1, c.y1);
+            break;
+        case Op::Drag:
+            drag(c);
+            break;
+        case Op::Back:
+            engine_.backKey();
+            break;
+        case Op::Background:
+            entry_.enterBackground();
+            break;
+        case Op::Foreground:
+            entry_.enterForeground();
+            break;
+        case Op::Surface:
+            entry_.nativeStart(options_.width, options_.height);
+            break;
+        case Op::Dump:
+            return dump(c);
+        case Op::Screenshot:
+            return screenshot(c);
+        }
+        return kExitOk;
+    }
+
+  private:
+    using TouchFn = void (eng::Engine::*)(int, float, float);
+
+    void frames(std::int64_t n) {
+        for (std::int64_t i = 0; i < n; ++i) engine_.frame();
+    }
+
+    // World point to the view of the --size frame, through the engine's own
+    // conversion, so a tap lands where the engine will map it back.
+    void touch(TouchFn fn, int id, float x, float y) {
+        const eng::Vec2 v = engine_.convertToUI({x, y});
+        (engine_.*fn)(id, v.x, v.y);
+    }
+
+    void drag(const ScriptCommand& c) {
+        touch(&eng::Engine::touchDown, 0, c.x1, c.y1);
+        engine_.frame();
+        const std::int64_t n = c.frames;
+        for (std::int64_t i = 1; i <= n; ++i) {
+            // The last step lands exactly on the end point, whatever rounding did.
+            const double t = static_cast<double>(i) / static_cast<double>(n);
+            const float x = i == n ? c.x2 : static_cast<float>(c.x1 + (c.x2 - c.x1) * t);
+            const float y = i == n ? c.y2 : static_cast<float>(c.y1 + (c.y2 - c.y1) * t);
+            touch(&eng::Engine::touchMove, 0, x, y);
+            engine_.frame();
+        }
+        touch(&eng::Engine::touchUp, 0, c.x2, c.y2);
+    }
+
+    int dump(const ScriptCommand& c) {
+        std::ofstream f(c.file, std::ios::binary | std::ios::trunc);
+        if (f) f << dumpScene(engine_) << '\n';
+        if (f) f.close();
+        if (!f) {
+            err_ << "line " << c.line << ": dump: cannot write '" << c.file << "'\n";
+            return kExitBadInput;
+        }
+        return kExitOk;
+    }
+
+    int screenshot(const ScriptCommand& c) {
+        if (!hasScreenshotHook()) {
+            err_ << "line " << c.line << ": screenshot: no renderer in this build\n";
+            return kExitNoScreenshot;
+        }
+        if (!takeScreenshot(c.file)) {
+            err_ << "line " << c.line << ": screenshot: cannot write '" << c.file << "'\n";
+            return kExitBadInput;
+        }
+        return kExitOk;
+    }
+
+    eng::Engine& engine_;
+    host::GameEntry& entry_;
+    const SimOptions& options_;
+    std::ostream& err_;
+};
+
+} // namespace
+
+SimRunner::SimRunner(SimOptions options, std::ostream& err, EntryFactory factory)
+    : options_(std::move(options)), err_(err), factory_(std::move(factory)) {
+    if (!factory_) factory_ = host::makeGameEntry;
+}
+
+int SimRunner::run(const std::vector<ScriptCommand>& commands) {
+    std::error_code ec;
+    if (!options_.assetsDir.empty() && !std::filesystem::is_directory(options_.assetsDir, ec)) {
+        err_ << "chores-sim: --assets: no folder '" << options_.assetsDir << "'\n";
+        return kExitBadInput;
+    }
+    TempFolder temp;
+    eng::EngineConfig cfg;
+    cfg.audio = std::make_unique<eng::RecordingAudioDevice>();
+    // The clock reads the seed, so a game that seeds the platform generator
+    // from the time draws the same numbers in every run.
+    cfg.clock = std::make_unique<eng::FixedClock>(static_cast<std::int64_t>(options_.seed));
+    if (!temp.path().empty()) cfg.settingsPath = temp.path() + "/settings.xml";
+    cfg.assetRoots = assetRoots(options_);
+    cfg.seed = options_.seed;
+    EngineGuard guard;
+    eng::Engine& engine = eng::Engine::create(std::move(cfg));
+    engine.platformRandom().seed(static_cast<std::uint32_t>(options_.seed));
+
+    std::ofstream traceFile;
+    std::ostream* traceOut = traceStream_;
+    TraceWriter trace(nullptr);
+    auto hostCalls =
+        std::make_shared<SimHostCalls>(options_.hostClass, [&trace](const char* m) { trace.host(m); });
+    // The entry is declared after the trace, so it goes first; the game may
+    // keep its own copy of the host calls, so those are cut off as well.
+    std::unique_ptr<host::GameEntry> entry;
+    struct Unhook {
+        std::shared_ptr<SimHostCalls>& calls;
+        ~Unhook() { calls->disconnect(); }
+    } unhook{hostCalls};
+
+    host::LaunchOptions launch;
+    launch.startClass = options_.startClass;
+    launch.charFlag = options_.charFlag;
+    entry = factory_(launch, hostCalls);
+    if (!entry) {
+        err_ << "chores-sim: the game has no entry point\n";
+        return kExitBadInput;
+    }
+    if (!options_.startClass.empty()) {
+        const std::vector<std::string> known = entry->screenClasses();
+        if (std::find(known.begin(), known.end(), options_.startClass) == known.end()) {
+            err_ << "chores-sim: --start: unknown screen class '" << options_.startClass
+                 << "'; known classes: " << joined(known) << "\n";
+            return kExitBadInput;
+        }
+    }
+    if (!traceOut && !options_.traceFile.empty()) {
+        traceFile.open(options_.traceFile, std::ios::binary | std::ios::trunc);
+        if (!traceFile) {
+            err_ << "chores-sim: --trace: cannot write '" << options_.traceFile << "'\n";
+            return kExitBadInput;
+        }
+        traceOut = &traceFile;
+    }
+    trace.setOutput(traceOut);
+    trace.attach(engine);
+
+    entry->nativeStart(options_.width, options_.height);
+    Player player(engine, *entry, options_, err_);
+    int status = kExitOk;
+    for (const ScriptCommand& c : commands) {
+        status = player.play(c);
+        if (status != kExitOk) break;
+    }
+    trace.detach();
+    if (traceOut) traceOut->flush();
+    bool traceOk = trace.good();
+    if (traceFile.is_open()) {
+        traceFile.close();
+        traceOk = traceOk && !traceFile.fail();
+    }
+    if (!traceOk) {
+        err_ << "chores-sim: --trace: writing '" << options_.traceFile << "' failed\n";
+        if (status == kExitOk) status = kExitBadInput;
+    }
+    return status;
+}
+
+int simMain(const std::vector<std::string>& args, std::ostream& err, EntryFactory factory) {
+    const OptionsParse opts = parseOptions(args);
+    if (!opts.ok()) {
+        err << "chores-sim: " << opts.error << "\n" << kUsage;
+        return kExitBadInput;
+    }
+    std::string text;
+    const std::string& path = opts.options.script;
+    if (path == "-") {
+        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    } else {
+        std::error_code ec;
+        std::ifstream f(path, std::ios::binary);
+        if (!f || std::filesystem::is_directory(path, ec)) {
+            err << "chores-sim: cannot read script '" << path << "'\n";
+            return kExitBadInput;
+        }
+        std::ostringstream ss;
+        ss << f.rdbuf();
+        text = ss.str();
+    }
+    const ScriptParse script = parseScript(text);
+    if (!script.ok()) {
+        err << script.error << "\n";
+        return kExitBadInput;
+    }
+    SimRunner runner(opts.options, err, std::move(factory));
+    return runner.run(script.commands);
+}
+
+} // namespace chores::sim

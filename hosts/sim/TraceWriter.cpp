@@ -1,0 +1,127 @@
+#include "hosts/sim/TraceWriter.h"
+
+#include "engine/core/Log.h"
+#include "engine/nodes/Scene.h"
+#include "hosts/sim/Json.h"
+
+namespace chores::sim {
+
+namespace {
+
+using Kind = eng::AudioEvent::Kind;
+
+const char* audioName(Kind k) {
+    switch (k) {
+    case Kind::MusicPlay:
+        return "music_play";
+    case Kind::MusicPause:
+        return "music_pause";
+    case Kind::MusicResume:
+        return "music_resume";
+    case Kind::MusicStop:
+        return "music_stop";
+    case Kind::MusicVolume:
+        return "music_volume";
+    case Kind::EffectPlay:
+        return "effect";
+    case Kind::EffectStop:
+        return "effect_stop";
+    case Kind::EffectsStopAll:
+        return "effects_stop_all";
+    case Kind::EffectsPauseAll:
+        return "effects_pause_all";
+    case Kind::EffectsResumeAll:
+        return "effects_resume_all";
+    case Kind::EffectsVolume:
+        return "effects_volume";
+    }
+    return "audio";
+}
+
+} // namespace
+
+std::string screenName(const eng::Scene* scene) {
+    if (!scene) return {};
+    for (const eng::Node* child : scene->children()) {
+        std::string name = eng::gameClassName(child);
+        if (!name.empty()) return name;
+    }
+    return eng::gameClassName(scene);
+}
+
+TraceWriter::~TraceWriter() {
+    detach();
+}
+
+void TraceWriter::attach(eng::Engine& engine) {
+    engine_ = &engine;
+    engine.setObserver(this);
+    engine.audio().listener = [this](const eng::AudioEvent& e) { audio(e); };
+    engine.settings().onWrite = [this](const std::string& key, bool value) { settings(key, value); };
+    eng::setLogSink([this](std::string_view line) { log(line); });
+}
+
+void TraceWriter::detach() {
+    if (!engine_) return;
+    eng::setLogSink(nullptr);
+    if (eng::Engine::exists() && &eng::Engine::get() == engine_) {
+        engine_->setObserver(nullptr);
+        engine_->audio().listener = nullptr;
+        engine_->settings().onWrite = nullptr;
+    }
+    engine_ = nullptr;
+}
+
+void TraceWriter::emit(const std::string& body) {
+    ++lines_;
+    if (!out_) return;
+    const std::uint64_t frame = engine_ ? engine_->frameCount() : 0;
+    *out_ << "{\"frame\":" << frame << ',' << body << "}\n";
+}
+
+void TraceWriter::sceneStarted(eng::Scene* scene) {
+    emit("\"ev\":\"scene\",\"name\":" + jsonQuote(screenName(scene)));
+}
+
+void TraceWriter::engineState(const char* state) {
+    emit("\"ev\":\"engine\",\"state\":" + jsonQuote(state ? state : ""));
+}
+
+void TraceWriter::audio(const eng::AudioEvent& e) {
+    std::string body = "\"ev\":" + jsonQuote(audioName(e.kind));
+    switch (e.kind) {
+    case Kind::EffectPlay:
+        body += ",\"file\":" + jsonQuote(e.file) + ",\"loop\":" + (e.loop ? "true" : "false") +
+                ",\"id\":" + std::to_string(e.id);
+        break;
+    case Kind::MusicPlay:
+        body += ",\"file\":" + jsonQuote(e.file) + ",\"loop\":" + (e.loop ? "true" : "false");
+        break;
+    case Kind::EffectStop:
+        body += ",\"id\":" + std::to_string(e.id);
+        break;
+    case Kind::MusicVolume:
+    case Kind::EffectsVolume:
+        body += ",\"value\":" + jsonNumber(e.value);
+        break;
+    default:
+        break;
+    }
+    emit(body);
+}
+
+void TraceWriter::host(const char* method) {
+    emit("\"ev\":\"host\",\"method\":" + jsonQuote(method ? method : ""));
+}
+
+void TraceWriter::log(std::string_view text) {
+    // A line the game ends with a newline is still one line of text.
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
+    emit("\"ev\":\"log\",\"text\":" + jsonQuote(text));
+}
+
+void TraceWriter::settings(const std::string& key, bool value) {
+    emit("\"ev\":\"settings\",\"key\":" + jsonQuote(key) + ",\"value\":" + (value ? "true" : "false"));
+}
+
+} // namespace chores::sim

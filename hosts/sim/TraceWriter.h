@@ -1,0 +1,49 @@
+#pragma once
+// The runner's trace: JSON Lines, one event per line, each stamped with the
+// engine's frame count at the moment it happens (0 before the first frame).
+// It watches the engine (scene starts, pause and frame-loop changes), the
+// audio engine, the settings store, the platform log and the host calls.
+#include "engine/audio/AudioEngine.h"
+#include "engine/platform/Engine.h"
+
+#include <ostream>
+#include <string>
+
+namespace chores::sim {
+
+class TraceWriter final : public eng::EngineObserver {
+  public:
+    // Writes to `out`, which must outlive the writer; null traces nothing.
+    explicit TraceWriter(std::ostream* out = nullptr) : out_(out) {}
+    ~TraceWriter() override;
+    TraceWriter(const TraceWriter&) = delete;
+    TraceWriter& operator=(const TraceWriter&) = delete;
+
+    void setOutput(std::ostream* out) { out_ = out; }
+    // Hooks every source of events into this writer; detach() undoes it.
+    void attach(eng::Engine& engine);
+    void detach();
+
+    void sceneStarted(eng::Scene* scene) override;
+    void engineState(const char* state) override;
+    void audio(const eng::AudioEvent& e);
+    void host(const char* method);
+    void log(std::string_view text);
+    void settings(const std::string& key, bool value);
+
+    // False once a write has failed.
+    bool good() const { return !out_ || out_->good(); }
+    std::uint64_t lines() const { return lines_; }
+
+  private:
+    void emit(const std::string& body);
+    std::ostream* out_;
+    eng::Engine* engine_ = nullptr;
+    std::uint64_t lines_ = 0;
+};
+
+// The class name a trace and a dump give the running screen: the game class
+// of the scene's first child that has one, else the scene's own.
+std::string screenName(const eng::Scene* scene);
+
+} // namespace chores::sim
