@@ -2,7 +2,9 @@
 // Runs every action in the engine. A running action keeps its target alive.
 // Actions added during a frame are first stepped in the next frame; actions
 // removed while the manager iterates are unlinked after the pass, so an
-// action's callback may stop any action, its own included.
+// action's callback may stop any action, its own included. What a removed
+// entry held is let go through the autorelease pool, so nothing is freed in
+// the middle of a call into the manager.
 #include "engine/core/Ref.h"
 
 #include <cstdint>
@@ -39,6 +41,8 @@ class ActionManager {
         std::uint64_t addedFrame;
         bool alive;
     };
+    // Marks entry i dead, keeps the target's action count and stops the action.
+    void retire(std::size_t i);
     void compact();
 
     std::vector<Entry> entries_;

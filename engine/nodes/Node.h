@@ -7,8 +7,8 @@
 // Life cycle: a node enters when it joins the running scene (onEnter) and
 // exits when it leaves it (onExit). While not running, its timers and actions
 // are kept but do not advance. Removing a child with cleanup also drops its
-// actions and timers; a node unhooks itself from the scheduler and action
-// manager when it is destroyed.
+// actions and timers. A running action holds its node, so a node is never
+// destroyed with actions left; it unschedules its timers when destroyed.
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
 #include "engine/scheduler/Scheduler.h"

@@ -10,6 +10,7 @@
 // A paused engine still delivers input. A stopped frame loop runs no frames
 // at all; queued input then waits for the loop to start again.
 #include "engine/actions/ActionManager.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Geometry.h"

@@ -1,0 +1,288 @@
+// The action manager: counts and tags, when added actions first step,
+// changes made from inside call-backs, paused targets, and who keeps whom
+// alive.
+#include "engine/actions/Actions.h"
+#include "engine/nodes/Scene.h"
+#include "support/EngineFixture.h"
+
+#include <vector>
+
+namespace eng::test {
+namespace {
+
+// Records how the manager drives it.
+class ProbeAction : public ActionInterval {
+  public:
+    static ProbeAction* create(double d) {
+        auto* a = new ProbeAction(d);
+        a->autorelease();
+        return a;
+    }
+    void startWithTarget(Node* t) override {
+        ActionInterval::startWithTarget(t);
+        ++starts;
+    }
+    void update(float t) override {
+        ++updates;
+        last = t;
+    }
+    void stop() override {
+        ++stops;
+        ActionInterval::stop();
+    }
+    ProbeAction* clone() const override { return create(duration_); }
+    int starts = 0, updates = 0, stops = 0;
+    float last = -1;
+
+  protected:
+    explicit ProbeAction(double d) : ActionInterval(d) {}
+};
+
+class Tracked : public Node {
+  public:
+    static Tracked* create(int* live) {
+        auto* n = new Tracked(live);
+        n->autorelease();
+        return n;
+    }
+    ~Tracked() override { --*live_; }
+
+  private:
+    explicit Tracked(int* live) : live_(live) { ++*live_; }
+    int* live_;
+};
+
+class ActionManagerTest : public EngineFixture {
+  protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        scene = Scene::create();
+        engine->runWithScene(scene);
+        run(1);
+        node = addNode();
+    }
+    Node* addNode() {
+        Node* n = Node::create();
+        scene->addChild(n);
+        return n;
+    }
+    ActionManager& am() { return engine->actionManager(); }
+
+    Scene* scene = nullptr;
+    Node* node = nullptr;
+};
+
+TEST_F(ActionManagerTest, CountsAndTagsStayExact) {
+    Node* other = addNode();
+    Action* tagged = MoveBy::create(2, {1, 0});
+    tagged->setTag(7);
+    Action* brief = DelayTime::create(0.5);
+    brief->setTag(8);
+    node->runAction(tagged);
+    node->runAction(brief);
+    node->runAction(RotateBy::create(2, 10));
+    node->runAction(tagged); // already running: ignored
+    other->runAction(tagged);
+    other->runAction(DelayTime::create(2));
+    EXPECT_EQ(node->numberOfRunningActions(), 3u);
+    EXPECT_EQ(am().numberOfRunningActions(node), 3u);
+    EXPECT_EQ(other->numberOfRunningActions(), 1u);
+    EXPECT_EQ(am().size(), 4u);
+    EXPECT_EQ(node->getActionByTag(7), tagged);
+    EXPECT_EQ(other->getActionByTag(7), nullptr);
+    EXPECT_EQ(node->getActionByTag(Action::kInvalidTag), nullptr);
+
+    node->stopActionByTag(7);
+    EXPECT_EQ(node->getActionByTag(7), nullptr);
+    EXPECT_EQ(node->numberOfRunningActions(), 2u);
+    run(30); // the 0.5 s delay finishes
+    EXPECT_EQ(node->getActionByTag(8), nullptr);
+    EXPECT_EQ(node->numberOfRunningActions(), 1u);
+    EXPECT_EQ(am().numberOfRunningActions(node), 1u);
+    node->stopAllActions();
+    EXPECT_EQ(node->numberOfRunningActions(), 0u);
+    EXPECT_EQ(other->numberOfRunningActions(), 1u) << "another node's actions are its own";
+    EXPECT_EQ(am().size(), 1u);
+}
+
+TEST_F(ActionManagerTest, FinishedOrRemovedActionsAreStoppedOnce) {
+    ProbeAction* finishing = ProbeAction::create(0.1);
+    ProbeAction* removed = ProbeAction::create(1);
+    finishing->retain();
+    removed->retain();
+    node->runAction(finishing);
+    node->runAction(removed);
+    EXPECT_EQ(finishing->starts, 1);
+    run(6);
+    EXPECT_EQ(finishing->stops, 1);
+    EXPECT_EQ(finishing->last, 1.f);
+    EXPECT_EQ(removed->stops, 0);
+    node->stopAction(removed);
+    EXPECT_EQ(removed->stops, 1);
+    EXPECT_EQ(removed->target(), nullptr);
+    const int updates = removed->updates;
+    run(5);
+    EXPECT_EQ(removed->updates, updates);
+    EXPECT_EQ(finishing->stops, 1);
+
+    // A finished action can run again from the start.
+    node->runAction(finishing);
+    EXPECT_EQ(finishing->starts, 2);
+    run(3);
+    EXPECT_NEAR(finishing->last, 0.5f, 1e-5f);
+    finishing->release();
+    removed->release();
+}
+
+TEST_F(ActionManagerTest, ActionsAddedInAFrameFirstStepInTheNext) {
+    // Between frames: the next frame is its first step.
+    node->runAction(MoveBy::create(1, {60, 0}));
+    run(1);
+    EXPECT_EQ(node->x(), 1.f);
+
+    // From a call-back in frame f: on a node stepped later in the same pass,
+    // it still waits for frame f + 1.
+    Node* starter = addNode();
+    Node* late = addNode();
+    late->runAction(DelayTime::create(10)); // late's entry is after starter's
+    starter->runAction(CallFunc::create([late] { late->runAction(MoveBy::create(1, {60, 0})); }));
+    run(1);
+    EXPECT_EQ(late->x(), 0.f);
+    EXPECT_EQ(late->numberOfRunningActions(), 2u);
+    run(1);
+    EXPECT_EQ(late->x(), 1.f);
+
+    // From a timer, which fires before the frame's action pass.
+    Node* timed = addNode();
+    timed->scheduleOnce([timed](float) { timed->runAction(MoveBy::create(1, {60, 0})); }, "start", 0.f);
+    run(1);
+    ASSERT_EQ(timed->numberOfRunningActions(), 1u);
+    EXPECT_EQ(timed->x(), 0.f);
+    run(1);
+    EXPECT_EQ(timed->x(), 1.f);
+}
+
+TEST_F(ActionManagerTest, CallBacksMayStopTheirOwnAction) {
+    node->runAction(
+        Sequence::create({CallFunc::create([this] { node->stopAllActions(); }), MoveBy::create(1, {60, 0})}));
+    run(5);
+    EXPECT_EQ(node->x(), 0.f) << "nothing after the call-back runs";
+    EXPECT_EQ(node->numberOfRunningActions(), 0u);
+
+    int fires = 0;
+    Node* ticker = addNode();
+    RepeatForever* forever = nullptr;
+    forever = RepeatForever::create(Sequence::create({DelayTime::create(0.1), CallFunc::create([&] {
+                                                          if (++fires == 3) ticker->stopAction(forever);
+                                                      })}));
+    ticker->runAction(forever);
+    run(60);
+    EXPECT_EQ(fires, 3);
+    EXPECT_EQ(ticker->numberOfRunningActions(), 0u);
+    EXPECT_EQ(am().size(), 0u);
+
+    // An instant that stops itself is done as well: it must leave once.
+    node->runAction(DelayTime::create(1));
+    CallFunc* self = nullptr;
+    self = CallFunc::create([&] { node->stopAction(self); });
+    node->runAction(self);
+    run(1);
+    EXPECT_EQ(node->numberOfRunningActions(), 1u);
+    EXPECT_EQ(am().numberOfRunningActions(node), 1u);
+}
+
+TEST_F(ActionManagerTest, CallBackMayRestartTheSequenceHoldingIt) {
+    // The call-back stops and re-runs the very sequence it sits in; the pass
+    // that was under way must end there, and the re-run start next frame.
+    std::vector<std::uint64_t> calls;
+    Sequence* seq = nullptr;
+    seq = Sequence::create({MoveBy::create(0.25, {10, 0}), CallFunc::create([&] {
+                                calls.push_back(engine->frameCount() - 1);
+                                if (calls.size() < 3) {
+                                    node->stopAllActions();
+                                    node->runAction(seq);
+                                }
+                            })});
+    node->runAction(seq);
+    run(60);
+    EXPECT_EQ(calls, (std::vector<std::uint64_t>{15, 30, 45}));
+    EXPECT_EQ(node->x(), 30.f);
+    EXPECT_EQ(node->numberOfRunningActions(), 0u);
+}
+
+TEST_F(ActionManagerTest, PausedTargetsDoNotAdvance) {
+    node->runAction(MoveBy::create(1, {60, 0}));
+    node->pauseSchedulerAndActions();
+    run(30);
+    EXPECT_EQ(node->x(), 0.f);
+    node->resumeSchedulerAndActions();
+    run(30);
+    EXPECT_EQ(node->x(), 30.f);
+
+    engine->pause();
+    run(30);
+    EXPECT_EQ(node->x(), 30.f);
+    engine->resume();
+    run(30);
+    EXPECT_EQ(node->x(), 60.f);
+
+    Node* offStage = Node::create(); // never entered the running scene
+    offStage->retain();
+    offStage->runAction(MoveBy::create(1, {60, 0}));
+    run(30);
+    EXPECT_EQ(offStage->x(), 0.f);
+    EXPECT_EQ(offStage->numberOfRunningActions(), 1u);
+    offStage->stopAllActions();
+    offStage->release();
+}
+
+TEST_F(ActionManagerTest, RunningActionKeepsItsTargetAlive) {
+    int live = 0;
+    Tracked* t = Tracked::create(&live);
+    scene->addChild(t);
+    t->runAction(MoveBy::create(1, {60, 0}));
+    run(10);
+    t->removeFromParent(false); // no cleanup: the action stays
+    run(10);
+    ASSERT_EQ(live, 1);
+    EXPECT_EQ(t->refCount(), 1u) << "held by its running action only";
+    EXPECT_EQ(t->numberOfRunningActions(), 1u);
+    EXPECT_EQ(t->x(), 10.f) << "off the stage it does not advance";
+    t->stopAllActions();
+    EXPECT_EQ(live, 1) << "let go at the end of the frame, not inside the call";
+    run(1);
+    EXPECT_EQ(live, 0);
+}
+
+TEST_F(ActionManagerTest, RemovalWithCleanupStopsActions) {
+    int live = 0;
+    Tracked* t = Tracked::create(&live);
+    scene->addChild(t);
+    Node* child = Node::create();
+    t->addChild(child);
+    ProbeAction* probe = ProbeAction::create(1);
+    probe->retain();
+    t->runAction(probe);
+    child->runAction(RepeatForever::create(RotateBy::create(1, 90)));
+    run(10);
+    t->removeFromParent(true);
+    EXPECT_EQ(probe->stops, 1);
+    EXPECT_EQ(am().size(), 0u) << "the child's actions go too";
+    run(1);
+    EXPECT_EQ(live, 0);
+    probe->release();
+}
+
+TEST_F(ActionManagerTest, ReplacingTheSceneDropsItsActions) {
+    int live = 0;
+    Tracked* t = Tracked::create(&live);
+    scene->addChild(t);
+    t->runAction(RepeatForever::create(MoveBy::create(1, {1, 0})));
+    engine->replaceScene(Scene::create());
+    run(2);
+    EXPECT_EQ(live, 0);
+    EXPECT_EQ(am().size(), 0u);
+}
+
+} // namespace
+} // namespace eng::test
