@@ -1,5 +1,7 @@
 #include "hosts/sim/SimRunner.h"
 
+#include "hosts/common/DemoEntry.h"
+
 #include "engine/audio/RecordingAudioDevice.h"
 #include "engine/core/Clock.h"
 #include "engine/platform/Engine.h"
@@ -162,7 +164,13 @@ class Player {
 
 SimRunner::SimRunner(SimOptions options, std::ostream& err, EntryFactory factory)
     : options_(std::move(options)), err_(err), factory_(std::move(factory)) {
-    if (!factory_) factory_ = host::makeGameEntry;
+    if (!factory_) {
+        // The game, or the engine demo on its own for renderer and runner checks.
+        factory_ = [](const host::LaunchOptions& o, std::shared_ptr<host::HostCalls> h) {
+            return o.startClass == "DemoScene" ? host::makeDemoEntry(o, std::move(h))
+                                               : host::makeGameEntry(o, std::move(h));
+        };
+    }
 }
 
 int SimRunner::run(const std::vector<ScriptCommand>& commands) {

@@ -404,8 +404,9 @@ TEST_F(SimRunTest, SameSeedReplaysExactlyInSeparateProcesses) {
     auto runExe = [&](const std::string& name, int seed) {
         const std::string out = path(name);
         std::filesystem::create_directory(out);
-        const std::string cmd = "cd '" + out + "' && '" CHORES_SIM_EXE "' --seed " + std::to_string(seed) +
-                                " --size 1280x800 --trace trace.jsonl '" + path("det.script") + "'";
+        const std::string cmd = "cd '" + out + "' && '" CHORES_SIM_EXE "' --start DemoScene --seed " +
+                                std::to_string(seed) + " --size 1280x800 --trace trace.jsonl '" +
+                                path("det.script") + "'";
         EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
         return readFile(out + "/trace.jsonl") + readFile(out + "/dump.json");
     };

@@ -1,0 +1,9 @@
+#include "game/app/Globals.h"
+
+namespace chores {
+
+std::int32_t music = 1;
+std::int32_t char_flag = 0;
+eng::Size My_ScreenSize{0.f, 0.f};
+
+} // namespace chores

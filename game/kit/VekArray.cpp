@@ -1,0 +1,19 @@
+#include "game/kit/VekArray.h"
+
+namespace chores {
+
+VekArray* VekArray::create() {
+    auto* a = new VekArray();
+    a->autorelease();
+    return a;
+}
+
+void VekArray::addObject(eng::Ref* object) {
+    if (object) objects_.emplace_back(object);
+}
+
+eng::Ref* VekArray::fetchObject(std::size_t index) const {
+    return index < objects_.size() ? objects_[index].get() : nullptr;
+}
+
+} // namespace chores
