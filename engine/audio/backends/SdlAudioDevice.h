@@ -1,0 +1,104 @@
+#pragma once
+// The real sound device: our own small mixer on an SDL2 output stream (float
+// stereo at 44100 Hz). One background track streamed from disk, and any
+// number of effects by id, each decoded once and kept.
+//
+// When no output can be opened (no sound card, a CI box), the device still
+// takes every call and keeps its state, so the game runs silently; nothing
+// then drains the mix, and effects that would have ended stay listed until
+// the voice limit retires them. The Offline mode never opens SDL at all:
+// `mix` is then the only consumer, which is how tests hear the mixer.
+//
+// Threads: every call except `mix` belongs to the game thread. `mix` runs on
+// the audio thread and takes the state lock only for the time it takes to
+// add up one buffer; decoding never happens under that lock.
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/backends/ClipCache.h"
+#include "engine/audio/backends/Decoder.h"
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class MusicStream;
+
+class SdlAudioDevice final : public AudioDevice {
+  public:
+    enum class Output { Speakers, Offline };
+
+    static constexpr size_t kMaxVoices = 32; // effects sounding at once; the oldest makes room
+    static constexpr size_t kMaxEffectFrames = 30 * Decoder::kRate; // longer effects are cut
+    static constexpr size_t kMusicAheadFrames = 32768;              // ~0.74 s decoded ahead
+
+    explicit SdlAudioDevice(Output output = Output::Speakers);
+    ~SdlAudioDevice() override;
+    SdlAudioDevice(const SdlAudioDevice&) = delete;
+    SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
+
+    void playMusic(const std::string& path, bool loop) override;
+    void pauseMusic() override;
+    void resumeMusic() override;
+    void stopMusic() override;
+    void setMusicVolume(float v) override;
+    void playEffect(int id, const std::string& path, bool loop) override;
+    void stopEffect(int id) override;
+    void stopAllEffects() override;
+    void pauseAllEffects() override;
+    void resumeAllEffects() override;
+    void setEffectsVolume(float v) override;
+
+    // True when an SDL output stream is open and pulling the mix.
+    bool hasOutput() const { return output_ != 0; }
+
+    // Writes the next `frames` interleaved stereo frames of the mix, each
+    // sample clamped to -1..1. Audio thread (or a test, in Offline mode).
+    void mix(float* out, size_t frames);
+
+    // Blocks until the effects asked for so far are decoded and the track is
+    // buffered as far ahead as it goes. For tests and tools; the game never
+    // waits on sound.
+    void waitForDecoding();
+
+    bool musicPlaying() const; // a track is loaded and not over (paused counts)
+    bool musicPaused() const;
+    float musicVolume() const;
+    float effectsVolume() const;
+    bool effectPlaying(int id) const; // still sounding, paused or waiting for its samples
+    size_t effectCount() const;
+
+  private:
+    struct Voice {
+        int id;
+        const Clip* clip; // owned by clips_
+        size_t frame;     // next frame to play
+        bool loop;
+        bool paused;
+    };
+
+    void noteFailure(const std::string& path); // any thread
+    void reportFailures();                     // game thread
+
+    std::mutex failuresMutex_;
+    std::vector<std::string> failures_;
+    std::atomic<bool> hasFailures_{false};
+
+    ClipCache clips_;
+
+    mutable std::mutex mutex_; // guards everything below against `mix`
+    std::vector<Voice> voices_;
+    std::unique_ptr<MusicStream> music_;
+    bool musicPaused_ = false;
+    float musicVolume_ = 1.f;
+    float effectsVolume_ = 1.f;
+
+    bool sdlAudio_ = false; // we initialised SDL's audio subsystem
+    uint32_t output_ = 0;   // SDL audio device, 0 when none
+};
+
+} // namespace eng
