@@ -1,0 +1,105 @@
+#include "hosts/desktop/PlayerOptions.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace chores::desktop {
+
+const char* const kPlayerUsage =
+    "usage: chores [--size WxH] [--fullscreen] [--assets DIR] [--seed N] [--verbose]\n"
+    "              [--record FILE] [--start CLASS] [--screenshot-after S FILE]\n";
+
+namespace {
+
+template <class T> bool parseWhole(const std::string& s, T& out, T lo, T hi) {
+    T v{};
+    const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (s.empty() || r.ec != std::errc() || r.ptr != s.data() + s.size() || v < lo || v > hi) return false;
+    out = v;
+    return true;
+}
+
+bool parseSize(const std::string& s, int& w, int& h) {
+    const auto x = s.find('x');
+    if (x == std::string::npos) return false;
+    return parseWhole(s.substr(0, x), w, 1, kMaxWindowSide) &&
+           parseWhole(s.substr(x + 1), h, 1, kMaxWindowSide);
+}
+
+bool parseSeconds(const std::string& s, double& out) {
+    double v = 0;
+    const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (s.empty() || r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(v) || v < 0 ||
+        v > kMaxScreenshotSeconds)
+        return false;
+    out = v;
+    return true;
+}
+
+} // namespace
+
+PlayerOptionsParse parsePlayerOptions(const std::vector<std::string>& args) {
+    PlayerOptionsParse out;
+    PlayerOptions& o = out.options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto valueOf = [&](std::string& v) {
+            if (i + 1 >= args.size()) {
+                out.error = a + " needs a value";
+                return false;
+            }
+            v = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
+        } else if (a == "--size") {
+            if (!valueOf(v)) return out;
+            if (!parseSize(v, o.width, o.height)) {
+                out.error =
+                    "--size: '" + v + "' is not WxH with sides from 1 to " + std::to_string(kMaxWindowSide);
+                return out;
+            }
+        } else if (a == "--seed") {
+            if (!valueOf(v)) return out;
+            std::uint64_t seed = 0;
+            if (!parseWhole<std::uint64_t>(v, seed, 0, std::numeric_limits<std::int64_t>::max())) {
+                out.error = "--seed: '" + v + "' is not a whole number from 0 to 2^63-1";
+                return out;
+            }
+            o.seed = seed;
+        } else if (a == "--assets" || a == "--record" || a == "--start") {
+            if (!valueOf(v)) return out;
+            if (v.empty()) {
+                out.error = a + " needs a value";
+                return out;
+            }
+            (a == "--assets" ? o.assetsDir : a == "--record" ? o.recordFile : o.startClass) = v;
+        } else if (a == "--screenshot-after") {
+            if (!valueOf(v)) return out;
+            if (!parseSeconds(v, o.screenshotAfter)) {
+                out.error = "--screenshot-after: '" + v + "' is not a number of seconds from 0 to 3600";
+                return out;
+            }
+            std::string file;
+            if (!valueOf(file)) return out;
+            if (file.empty()) {
+                out.error = "--screenshot-after needs a file";
+                return out;
+            }
+            o.screenshotFile = file;
+        } else {
+            out.error = "unknown option '" + a + "'";
+            return out;
+        }
+    }
+    return out;
+}
+
+} // namespace chores::desktop

@@ -1,0 +1,737 @@
+// The SDL renderer drawing into an offscreen surface, checked at chosen
+// pixels: where a sprite lands (position, anchor, rotation, flips, scale,
+// parents), how it blends (opacity, tint, cascading, additive), what covers
+// what (z-order, arrival order, children under their parent), exact fit at
+// another output size, text, particles and a streak, and the life of GPU
+// textures. Probes sit well inside shapes, away from edges that filtering
+// may soften.
+#include "engine/nodes/Label.h"
+#include "engine/nodes/MenuItem.h"
+#include "engine/nodes/MotionStreak.h"
+#include "engine/nodes/ParticleSystem.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/render/backends/SceneScreenshot.h"
+#include "engine/render/backends/SdlRenderer.h"
+#include "engine/render/backends/TextCache.h"
+#include "engine/resources/TextureCache.h"
+#include "hosts/sim/Screenshot.h"
+#include "hosts/sim/SimRunner.h"
+#include "support/EngineFixture.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace eng::test {
+namespace {
+
+using Pixel = SdlRenderer::Pixel;
+
+constexpr Pixel kBlack{0, 0, 0, 255};
+constexpr Pixel kRed{255, 0, 0, 255};
+constexpr Pixel kGreen{0, 255, 0, 255};
+constexpr Pixel kBlue{0, 0, 255, 255};
+constexpr Pixel kWhite{255, 255, 255, 255};
+
+// render_quadrants.png is 20 x 20: red top left, green top right, blue
+// bottom left, white bottom right.
+constexpr const char* kQuadrants = "render_quadrants.png";
+constexpr const char* kWhiteImage = "render_white.png"; // 8 x 8 white
+
+std::string describe(Pixel p) {
+    std::ostringstream s;
+    s << "(" << int(p.r) << "," << int(p.g) << "," << int(p.b) << ")";
+    return s.str();
+}
+
+// Colours match within `tol` per channel (filtering, rounding of blends).
+::testing::AssertionResult near(Pixel got, Pixel want, int tol = 3) {
+    for (auto [g, w] : {std::pair{got.r, want.r}, {got.g, want.g}, {got.b, want.b}})
+        if (std::abs(int(g) - int(w)) > tol)
+            return ::testing::AssertionFailure() << "got " << describe(got) << ", want " << describe(want);
+    return ::testing::AssertionSuccess();
+}
+
+bool lit(Pixel p) {
+    return p.r > 40 || p.g > 40 || p.b > 40;
+}
+
+class RenderTest : public EngineFixture {
+  protected:
+    void SetUp() override {
+        // Nothing here may need a display.
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        EngineFixture::SetUp();
+        scene = Scene::create();
+        engine->runWithScene(scene);
+        engine->frames(1);
+        useOutput(1024, 768);
+    }
+    void TearDown() override {
+        renderer.reset();
+        EngineFixture::TearDown();
+    }
+
+    void useOutput(int w, int h, SdlRenderer::Measure m = SdlRenderer::Measure::Install) {
+        renderer.reset();
+        renderer = SdlRenderer::createOffscreen(w, h, m);
+        ASSERT_TRUE(renderer);
+        engine->setRenderer(renderer.get());
+    }
+
+    Sprite* sprite(const char* image, Vec2 at, Node* parent = nullptr, int z = 0) {
+        Sprite* s = Sprite::create(image);
+        s->setPosition(at);
+        (parent ? parent : scene)->addChild(s, z);
+        return s;
+    }
+
+    void draw() { renderer->draw(scene); }
+
+    // The output pixel under a design point (1024 x 768, origin bottom left).
+    Pixel at(float x, float y) {
+        const float sx = static_cast<float>(renderer->outputWidth()) / 1024.f;
+        const float sy = static_cast<float>(renderer->outputHeight()) / 768.f;
+        return renderer->readPixel(static_cast<int>(x * sx), static_cast<int>((768.f - y) * sy));
+    }
+
+    // Lit pixels in a design rectangle, sampled every `step` points.
+    int litIn(Rect r, float step = 2.f) {
+        int n = 0;
+        for (float y = r.minY(); y < r.maxY(); y += step)
+            for (float x = r.minX(); x < r.maxX(); x += step) n += lit(at(x, y));
+        return n;
+    }
+
+    Scene* scene = nullptr;
+    std::unique_ptr<SdlRenderer> renderer;
+};
+
+// --- where a sprite lands ----------------------------------------------
+
+struct Probe {
+    Vec2 at;
+    Pixel want;
+};
+
+struct PlacementCase {
+    const char* name;
+    Vec2 position;
+    Vec2 anchor{0.5f, 0.5f};
+    float rotation = 0.f;
+    Vec2 scale{1.f, 1.f};
+    bool flipX = false, flipY = false;
+    std::vector<Probe> probes;
+};
+
+TEST_F(RenderTest, SpritesLandWhereTheirTransformSays) {
+    const PlacementCase cases[] = {
+        {"centred on its position",
+         {300, 200},
+         {0.5f, 0.5f},
+         0.f,
+         {1, 1},
+         false,
+         false,
+         {{{295, 205}, kRed},
+          {{305, 205}, kGreen},
+          {{295, 195}, kBlue},
+          {{305, 195}, kWhite},
+          {{315, 200}, kBlack}}},
+        {"anchor at the bottom left corner",
+         {300, 200},
+         {0.f, 0.f},
+         0.f,
+         {1, 1},
+         false,
+         false,
+         {{{305, 215}, kRed},
+          {{315, 215}, kGreen},
+          {{305, 205}, kBlue},
+          {{315, 205}, kWhite},
+          {{295, 205}, kBlack}}},
+        {"anchor at the top right corner",
+         {300, 200},
+         {1.f, 1.f},
+         0.f,
+         {1, 1},
+         false,
+         false,
+         {{{285, 195}, kRed},
+          {{295, 195}, kGreen},
+          {{285, 185}, kBlue},
+          {{295, 185}, kWhite},
+          {{305, 195}, kBlack}}},
+        {"rotated 90 degrees clockwise",
+         {300, 200},
+         {0.5f, 0.5f},
+         90.f,
+         {1, 1},
+         false,
+         false,
+         {{{305, 205}, kRed}, {{305, 195}, kGreen}, {{295, 195}, kWhite}, {{295, 205}, kBlue}}},
+        {"rotated 180 degrees",
+         {300, 200},
+         {0.5f, 0.5f},
+         180.f,
+         {1, 1},
+         false,
+         false,
+         {{{305, 195}, kRed}, {{295, 195}, kGreen}, {{305, 205}, kBlue}, {{295, 205}, kWhite}}},
+        {"flipped on x",
+         {300, 200},
+         {0.5f, 0.5f},
+         0.f,
+         {1, 1},
+         true,
+         false,
+         {{{295, 205}, kGreen}, {{305, 205}, kRed}, {{295, 195}, kWhite}, {{305, 195}, kBlue}}},
+        {"flipped on y",
+         {300, 200},
+         {0.5f, 0.5f},
+         0.f,
+         {1, 1},
+         false,
+         true,
+         {{{295, 205}, kBlue}, {{305, 205}, kWhite}, {{295, 195}, kRed}, {{305, 195}, kGreen}}},
+        {"scaled on x only",
+         {300, 200},
+         {0.5f, 0.5f},
+         0.f,
+         {2, 1},
+         false,
+         false,
+         {{{285, 205}, kRed},
+          {{315, 205}, kGreen},
+          {{285, 195}, kBlue},
+          {{315, 195}, kWhite},
+          {{300, 213}, kBlack}}},
+        {"scaled on y only",
+         {300, 200},
+         {0.5f, 0.5f},
+         0.f,
+         {1, 3},
+         false,
+         false,
+         {{{295, 225}, kRed},
+          {{305, 225}, kGreen},
+          {{295, 175}, kBlue},
+          {{305, 175}, kWhite},
+          {{313, 200}, kBlack}}},
+    };
+    for (const PlacementCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene->removeAllChildren();
+        Sprite* s = sprite(kQuadrants, c.position);
+        s->setAnchorPoint(c.anchor);
+        s->setRotation(c.rotation);
+        s->setScale(c.scale.x, c.scale.y);
+        s->setFlipX(c.flipX);
+        s->setFlipY(c.flipY);
+        draw();
+        for (const Probe& p : c.probes) {
+            SCOPED_TRACE("at " + std::to_string(p.at.x) + ", " + std::to_string(p.at.y));
+            EXPECT_TRUE(near(at(p.at.x, p.at.y), p.want));
+        }
+    }
+}
+
+TEST_F(RenderTest, ChildrenFollowTheirParentsTransform) {
+    Node* parent = Node::create();
+    parent->setPosition(300, 300);
+    parent->setScale(2.f);
+    parent->setRotation(90.f);
+    scene->addChild(parent);
+    // (50, 0) in the parent, doubled and turned a quarter clockwise, is
+    // (0, -100) from it: the 40 x 40 point image is centred on (300, 200),
+    // its red top left quarter turned to the top right.
+    sprite(kQuadrants, {50, 0}, parent);
+    draw();
+    EXPECT_TRUE(near(at(310, 210), kRed));
+    EXPECT_TRUE(near(at(310, 190), kGreen));
+    EXPECT_TRUE(near(at(290, 190), kWhite));
+    EXPECT_TRUE(near(at(290, 210), kBlue));
+    EXPECT_TRUE(near(at(300, 225), kBlack));
+    EXPECT_TRUE(near(at(300, 300), kBlack));
+}
+
+// --- how it blends -----------------------------------------------------
+
+TEST_F(RenderTest, OpacityTintAndCascadingShowInTheDrawnColour) {
+    struct Case {
+        const char* name;
+        std::function<void(Sprite*, Node* parent)> set;
+        Pixel want;
+    };
+    const Case cases[] = {
+        {"full", [](Sprite*, Node*) {}, kWhite},
+        {"half opacity over black", [](Sprite* s, Node*) { s->setOpacity(128); }, {128, 128, 128, 255}},
+        {"zero opacity", [](Sprite* s, Node*) { s->setOpacity(0); }, kBlack},
+        {"tinted",
+         [](Sprite* s, Node*) {
+             s->setColor({255, 128, 0});
+         },
+         {255, 128, 0, 255}},
+        {"a cascading parent's opacity",
+         [](Sprite*, Node* p) {
+             p->setCascades(true);
+             p->setOpacity(64);
+         },
+         {64, 64, 64, 255}},
+        {"a cascading parent's colour",
+         [](Sprite*, Node* p) {
+             p->setCascades(true);
+             p->setColor({0, 0, 255});
+         },
+         kBlue},
+        {"a plain parent's opacity does not reach the child", [](Sprite*, Node* p) { p->setOpacity(64); },
+         kWhite},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene->removeAllChildren();
+        Node* parent = Node::create();
+        scene->addChild(parent);
+        Sprite* s = sprite(kWhiteImage, {512, 384}, parent);
+        s->setScale(4.f);
+        c.set(s, parent);
+        draw();
+        EXPECT_TRUE(near(at(512, 384), c.want));
+    }
+}
+
+TEST_F(RenderTest, AdditiveSpritesAddUpWhereNormalOnesCover) {
+    for (bool additive : {false, true}) {
+        SCOPED_TRACE(additive ? "additive" : "normal");
+        scene->removeAllChildren();
+        for (int i = 0; i < 2; ++i) {
+            Sprite* s = sprite(kWhiteImage, {512, 384});
+            s->setScale(4.f);
+            s->setColor({100, 60, 20});
+            s->setAdditive(additive);
+        }
+        draw();
+        EXPECT_TRUE(near(at(512, 384), additive ? Pixel{200, 120, 40, 255} : Pixel{100, 60, 20, 255}));
+    }
+}
+
+// --- what covers what ----------------------------------------------------
+
+TEST_F(RenderTest, DrawingOrderFollowsZThenArrivalWithChildrenUnderOrOverTheirParent) {
+    struct Case {
+        const char* name;
+        std::function<void(Scene*)> build;
+        Pixel want; // at the shared centre
+    };
+    auto square = [](const char* image, Color3B c) {
+        Sprite* s = Sprite::create(image);
+        s->setPosition(512, 384);
+        s->setScale(4.f);
+        s->setColor(c);
+        return s;
+    };
+    const Case cases[] = {
+        {"equal z: the later one on top",
+         [&](Scene* sc) {
+             sc->addChild(square(kWhiteImage, {255, 0, 0}));
+             sc->addChild(square(kWhiteImage, {0, 255, 0}));
+         },
+         kGreen},
+        {"higher z on top whatever the arrival",
+         [&](Scene* sc) {
+             sc->addChild(square(kWhiteImage, {255, 0, 0}), 2);
+             sc->addChild(square(kWhiteImage, {0, 255, 0}), 1);
+         },
+         kRed},
+        {"reordering brings a sibling forward",
+         [&](Scene* sc) {
+             Sprite* red = square(kWhiteImage, {255, 0, 0});
+             sc->addChild(red, 1);
+             sc->addChild(square(kWhiteImage, {0, 255, 0}), 1);
+             sc->reorderChild(red, 1); // same z, new arrival: drawn last
+         },
+         kRed},
+        {"a child with negative z goes under its parent",
+         [&](Scene* sc) {
+             Sprite* parent = square(kWhiteImage, {255, 0, 0});
+             sc->addChild(parent);
+             Sprite* child = square(kWhiteImage, {0, 255, 0});
+             child->setPosition(4, 4); // the parent's centre, in its space
+             child->setScale(1.f);
+             parent->addChild(child, -1);
+         },
+         kRed},
+        {"a child with z 0 goes over its parent",
+         [&](Scene* sc) {
+             Sprite* parent = square(kWhiteImage, {255, 0, 0});
+             sc->addChild(parent);
+             Sprite* child = square(kWhiteImage, {0, 255, 0});
+             child->setPosition(4, 4);
+             child->setScale(1.f);
+             parent->addChild(child, 0);
+         },
+         kGreen},
+        {"an invisible parent hides its children",
+         [&](Scene* sc) {
+             Node* parent = Node::create();
+             parent->setVisible(false);
+             sc->addChild(parent);
+             parent->addChild(square(kWhiteImage, {0, 255, 0}));
+         },
+         kBlack},
+        // The item is the normal image's 8 x 8 size, so its centre is (4, 4)
+        // of whichever image it shows: the quadrants' blue quarter.
+        {"a menu item shows its normal image",
+         [&](Scene* sc) {
+             auto* item = MenuItemImage::create(kWhiteImage, kQuadrants);
+             item->setPosition(512, 384);
+             item->setScale(4.f);
+             sc->addChild(item);
+         },
+         kWhite},
+        {"a selected menu item shows its selected image only",
+         [&](Scene* sc) {
+             auto* item = MenuItemImage::create(kWhiteImage, kQuadrants);
+             item->setPosition(512, 384);
+             item->setScale(4.f);
+             sc->addChild(item);
+             item->selected();
+         },
+         kBlue},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene->removeAllChildren();
+        c.build(scene);
+        draw();
+        EXPECT_TRUE(near(at(512, 384), c.want));
+    }
+}
+
+// --- exact fit -----------------------------------------------------------
+
+TEST_F(RenderTest, TheDesignFrameStretchesToA1920x1080OutputOnEachAxis) {
+    engine->setFrameSize(1920, 1080);
+    useOutput(1920, 1080);
+    // A 20 x 20 point white square at the centre, and 8 x 8 ones in two corners.
+    Sprite* centre = sprite(kWhiteImage, {512, 384});
+    centre->setScale(2.5f);
+    Sprite* bottomLeft = sprite(kWhiteImage, {0, 0});
+    bottomLeft->setAnchorPoint({0, 0});
+    Sprite* topRight = sprite(kWhiteImage, {1024, 768});
+    topRight->setAnchorPoint({1, 1});
+    draw();
+    // Points 502..522 x 374..394 are pixels 941.25..978.75 x 525.9..554.1.
+    const struct {
+        int x, y;
+        Pixel want;
+    } probes[] = {
+        {960, 540, kWhite},
+        {976, 540, kWhite},
+        {982, 540, kBlack},
+        {944, 540, kWhite},
+        {937, 540, kBlack},
+        {960, 528, kWhite},
+        {960, 523, kBlack},
+        {960, 552, kWhite},
+        {960, 557, kBlack},
+        // 8 points are 15 pixels across and 11.25 down.
+        {2, 1077, kWhite},
+        {13, 1070, kWhite},
+        {18, 1077, kBlack},
+        {2, 1066, kBlack},
+        {1917, 2, kWhite},
+        {1906, 9, kWhite},
+        {1901, 2, kBlack},
+        {1917, 13, kBlack},
+    };
+    for (const auto& p : probes) {
+        SCOPED_TRACE(std::to_string(p.x) + ", " + std::to_string(p.y));
+        EXPECT_TRUE(near(renderer->readPixel(p.x, p.y), p.want));
+    }
+}
+
+// --- text ----------------------------------------------------------------
+
+TEST_F(RenderTest, ALabelDrawsItsTextInItsColourInsideItsBox) {
+    struct Case {
+        const char* font;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"Cheeseburger", "missing from the assets: the bundled font"},
+        {"render_broken", "a file that is not a font: the bundled font"},
+        {"render_broken.ttf", "named with its extension"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        scene->removeAllChildren();
+        Label* l = Label::create("Hello", c.font, 48);
+        l->setPosition(512, 384);
+        l->setColor({255, 0, 0});
+        scene->addChild(l);
+        draw();
+        const Rect box = l->boundingBox();
+        ASSERT_GT(box.size.width, 40.f);
+        int red = 0, other = 0;
+        for (float y = box.minY(); y < box.maxY(); y += 1.f)
+            for (float x = box.minX(); x < box.maxX(); x += 1.f) {
+                const Pixel p = at(x, y);
+                if (p.r > 128 && p.g < 40 && p.b < 40)
+                    ++red;
+                else if (lit(p) && p.r < 40)
+                    ++other;
+            }
+        EXPECT_GT(red, 50);
+        EXPECT_EQ(other, 0);
+        // Nothing outside the box.
+        EXPECT_EQ(litIn({box.maxX() + 4, box.minY(), 60, box.size.height}), 0);
+        EXPECT_EQ(litIn({box.minX(), box.maxY() + 4, box.size.width, 30}), 0);
+    }
+}
+
+TEST_F(RenderTest, LabelsAreMeasuredByTheFontWhileAMeasuringRendererLives) {
+    const Size estimate = Label::estimate("Wide Mug", 40);
+    const Size real = Label::create("Wide Mug", "Cheeseburger", 40)->contentSize();
+    EXPECT_NE(real, estimate);
+    EXPECT_GT(real.width, 0.f);
+    // The font's line height, not the point size.
+    EXPECT_GT(real.height, 40.f * 0.9f);
+
+    useOutput(64, 64, SdlRenderer::Measure::Leave);
+    EXPECT_EQ(Label::create("Wide Mug", "Cheeseburger", 40)->contentSize(), estimate);
+    useOutput(64, 64, SdlRenderer::Measure::Install);
+    EXPECT_EQ(Label::create("Wide Mug", "Cheeseburger", 40)->contentSize(), real);
+    renderer.reset();
+    EXPECT_EQ(Label::create("Wide Mug", "Cheeseburger", 40)->contentSize(), estimate);
+}
+
+TEST_F(RenderTest, FontNamesResolveThroughTheAssetRoots) {
+    const std::string broken = std::string(CHORES_TEST_FIXTURES) + "/render_broken.ttf";
+    const struct {
+        const char* name;
+        std::string want;
+    } cases[] = {
+        {"render_broken", broken},
+        {"render_broken.ttf", broken},
+        {"render_broken.otf", ""},
+        {"Cheeseburger", ""},
+        {"", ""},
+        {"../fixtures/render_broken", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TextCache::resolveFontFile(c.name, engine->assets()), c.want);
+    }
+    const std::string bundled = TextCache::bundledFontPath();
+    EXPECT_TRUE(bundled.find("ComicNeue") != std::string::npos ||
+                bundled.find("DejaVuSans") != std::string::npos)
+        << bundled;
+}
+
+// --- effects -------------------------------------------------------------
+
+TEST_F(RenderTest, AParticleBurstLightsPixelsNearItsEmitterUntilItsParticlesDie) {
+    ParticleSystem* burst = ParticleSystem::create("render_burst.plist");
+    burst->setPosition(512, 384);
+    scene->addChild(burst);
+    run(30); // 0.5 s: ten particles, none further than 20 points out
+    ASSERT_GT(burst->particleCount(), 0u);
+    draw();
+    EXPECT_GT(litIn({472, 344, 80, 80}), 10);
+    EXPECT_EQ(litIn({100, 100, 80, 80}), 0);
+    // Yellow, as the file says.
+    bool yellow = false;
+    for (const auto& p : burst->particles()) {
+        const Vec2 w = burst->convertToWorldSpace(p.position);
+        const Pixel px = at(w.x, w.y);
+        yellow = yellow || (px.r > 200 && px.g > 200 && px.b < 60);
+    }
+    EXPECT_TRUE(yellow);
+    run(150); // past every particle's two seconds
+    draw();
+    EXPECT_EQ(litIn({412, 284, 200, 200}), 0);
+}
+
+TEST_F(RenderTest, AStreakDrawsARibbonAlongThePathItTookThatFades) {
+    MotionStreak* streak = MotionStreak::create(1.f, 1.f, 12.f, {0, 255, 0}, kWhiteImage);
+    streak->setPosition(200, 300);
+    scene->addChild(streak);
+    for (int i = 0; i <= 30; ++i) {
+        streak->setPosition(200.f + 20.f * static_cast<float>(i), 300.f);
+        run(1);
+    }
+    draw();
+    // The newest part is nearly opaque green; the oldest has faded most.
+    const Pixel fresh = at(780, 300);
+    const Pixel older = at(300, 300);
+    EXPECT_GT(fresh.g, 200);
+    EXPECT_LT(fresh.r, 40);
+    EXPECT_GT(older.g, 40);
+    EXPECT_LT(older.g, fresh.g);
+    // Twelve points wide: lit 4 points off the path, dark 12 points off.
+    EXPECT_TRUE(lit(at(600, 304)));
+    EXPECT_FALSE(lit(at(600, 312)));
+    EXPECT_FALSE(lit(at(600, 288)));
+    run(70); // every point older than its second
+    draw();
+    EXPECT_EQ(litIn({200, 280, 600, 40}, 4.f), 0);
+}
+
+// --- textures ------------------------------------------------------------
+
+TEST_F(RenderTest, MissingAndUndecodableImagesDrawNothing) {
+    for (const char* image : {"render_nothing_here.png", "render_garbage.png", "render_cut.png"}) {
+        SCOPED_TRACE(image);
+        scene->removeAllChildren();
+        Sprite* s = sprite(image, {512, 384});
+        s->setScale(50.f);
+        // The cut file still has its header: a 20 x 20 sprite with no pixels.
+        if (std::string(image) == "render_cut.png") {
+            EXPECT_EQ(s->contentSize(), Size(20, 20));
+        }
+        draw();
+        EXPECT_EQ(litIn({0, 0, 1024, 768}, 16.f), 0);
+    }
+}
+
+TEST_F(RenderTest, TexturesUploadOnceAndComeBackAfterTheSurfaceIsRestored) {
+    Sprite* a = sprite(kQuadrants, {300, 200});
+    sprite(kQuadrants, {600, 200});
+    Label* l = Label::create("Again", "Cheeseburger", 30);
+    l->setPosition(512, 600);
+    scene->addChild(l);
+    draw();
+    void* first = a->texture()->rendererHandle;
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(renderer->liveTextureCount(), 2u); // one image, one line of text
+    draw();
+    EXPECT_EQ(a->texture()->rendererHandle, first);
+    EXPECT_EQ(renderer->liveTextureCount(), 2u);
+
+    engine->restoreGraphics();
+    EXPECT_EQ(a->texture()->rendererHandle, nullptr);
+    EXPECT_EQ(renderer->liveTextureCount(), 0u);
+    draw();
+    EXPECT_NE(a->texture()->rendererHandle, nullptr);
+    EXPECT_EQ(renderer->liveTextureCount(), 2u);
+    EXPECT_TRUE(near(at(295, 205), kRed));
+    EXPECT_TRUE(near(at(605, 195), kWhite));
+
+    // A renderer that goes leaves no handle behind for the next one.
+    Texture* t = a->texture();
+    renderer.reset();
+    EXPECT_EQ(t->rendererHandle, nullptr);
+}
+
+TEST_F(RenderTest, ChangingTextKeepsTheNumberOfTextTexturesBounded) {
+    Label* counter = Label::create("0", "Cheeseburger", 20);
+    counter->setPosition(100, 100);
+    scene->addChild(counter);
+    for (int i = 0; i < 600; ++i) {
+        counter->setString(std::to_string(i));
+        draw();
+    }
+    EXPECT_LE(renderer->liveTextureCount(), TextCache::kMaxTextures + 1);
+}
+
+// --- output --------------------------------------------------------------
+
+TEST_F(RenderTest, WritePngSavesTheFrameAndFailsCleanlyOnABadPath) {
+    TempDir dir;
+    ASSERT_FALSE(dir.path().empty());
+    sprite(kQuadrants, {100, 700});
+    draw();
+    const std::string file = dir / "frame.png";
+    ASSERT_TRUE(renderer->writePng(file));
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> rgba;
+    ASSERT_TRUE(decodePng(bytes, w, h, rgba));
+    ASSERT_EQ(w, 1024);
+    ASSERT_EQ(h, 768);
+    // Design (95, 705) is pixel (95, 63): red; the corner is black and opaque.
+    const std::size_t red = (63u * 1024u + 95u) * 4u;
+    EXPECT_EQ(rgba[red], 255);
+    EXPECT_EQ(rgba[red + 1], 0);
+    EXPECT_EQ(rgba[3], 255);
+    EXPECT_EQ(rgba[0], 0);
+
+    EXPECT_FALSE(renderer->writePng(dir / "no/such/folder/frame.png"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "no/such/folder/frame.png"));
+}
+
+TEST_F(RenderTest, ReadPixelOutsideTheOutputIsEmpty) {
+    Sprite* s = sprite(kWhiteImage, {512, 384});
+    s->setScale(200.f);
+    draw();
+    EXPECT_TRUE(near(renderer->readPixel(0, 0), kWhite));
+    for (auto [x, y] : {std::pair{-1, 0}, {0, -1}, {1024, 0}, {0, 768}})
+        EXPECT_EQ(renderer->readPixel(x, y), Pixel{}) << x << ", " << y;
+}
+
+TEST(RenderTargets, AnOffscreenTargetNeedsPositiveSizes) {
+    EXPECT_EQ(SdlRenderer::createOffscreen(0, 10), nullptr);
+    EXPECT_EQ(SdlRenderer::createOffscreen(10, -1), nullptr);
+    auto r = SdlRenderer::createOffscreen(3, 2);
+    ASSERT_NE(r, nullptr);
+    EXPECT_TRUE(r->isOffscreen());
+    EXPECT_EQ(r->window(), nullptr);
+    EXPECT_EQ(r->outputWidth(), 3);
+    EXPECT_EQ(r->outputHeight(), 2);
+    // No engine, no scene: a black frame.
+    r->draw(nullptr);
+    EXPECT_EQ(r->readPixel(1, 1), kBlack);
+}
+
+// --- the runner's screenshot --------------------------------------------
+
+std::set<std::uint32_t> coloursOf(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> rgba;
+    std::set<std::uint32_t> colours;
+    if (!decodePng(bytes, w, h, rgba)) return colours;
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4)
+        colours.insert(std::uint32_t{rgba[i]} << 16 | std::uint32_t{rgba[i + 1]} << 8 | rgba[i + 2]);
+    return colours;
+}
+
+TEST(RunnerScreenshot, TheDemoScreenshotShowsTheSceneAtTheRunnersSize) {
+    TempDir dir;
+    ASSERT_FALSE(dir.path().empty());
+    const std::string shot = dir / "demo.png";
+    dir.write("shot.script", "wait 0.5\nscreenshot " + shot + "\n");
+    chores::sim::setScreenshotHook(writeSceneScreenshot);
+    std::ostringstream err;
+    const int status = chores::sim::simMain(
+        {"--size", "640x480", "--start", "DemoScene", "--assets", CHORES_TEST_FIXTURES, dir / "shot.script"},
+        err);
+    chores::sim::setScreenshotHook(nullptr);
+    ASSERT_EQ(status, chores::sim::kExitOk) << err.str();
+    std::ifstream in(shot, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    int w = 0, h = 0;
+    ASSERT_TRUE(readPngSize(bytes, w, h));
+    EXPECT_EQ(w, 640);
+    EXPECT_EQ(h, 480);
+    // The title at least: more than the black of an empty frame.
+    EXPECT_GT(coloursOf(shot).size(), 1u);
+    // Without a running engine there is nothing to draw.
+    EXPECT_FALSE(writeSceneScreenshot(dir / "none.png"));
+}
+
+} // namespace
+} // namespace eng::test
