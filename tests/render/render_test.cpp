@@ -461,6 +461,33 @@ TEST_F(RenderTest, TheDesignFrameStretchesToA1920x1080OutputOnEachAxis) {
     }
 }
 
+// A full-screen background, drawn from a full-size image and stretched from
+// a small one: every quarter lands in its own corner (a drawing path that
+// treats the quad as a plain blit shears the lower-right half along the
+// diagonal).
+TEST_F(RenderTest, AFullScreenImageKeepsEachQuarterInItsCorner) {
+    const Probe probes[] = {
+        {{100, 700}, kRed},   {{500, 400}, kRed},   {{924, 700}, kGreen}, {{600, 400}, kGreen},
+        {{100, 60}, kBlue},   {{500, 360}, kBlue},  {{924, 60}, kWhite},  {{600, 360}, kWhite},
+        {{1000, 20}, kWhite}, {{700, 200}, kWhite}, {{900, 300}, kWhite}, {{20, 20}, kBlue},
+    };
+    const struct {
+        const char* image;
+        Vec2 scale;
+    } cases[] = {{"render_quadrants_full.png", {1.f, 1.f}}, {kQuadrants, {1024.f / 20.f, 768.f / 20.f}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.image);
+        scene->removeAllChildren();
+        Sprite* bg = sprite(c.image, {512, 384});
+        bg->setScale(c.scale.x, c.scale.y);
+        draw();
+        for (const Probe& p : probes) {
+            SCOPED_TRACE(std::to_string(p.at.x) + ", " + std::to_string(p.at.y));
+            EXPECT_TRUE(near(at(p.at.x, p.at.y), p.want, 40));
+        }
+    }
+}
+
 // --- text ----------------------------------------------------------------
 
 TEST_F(RenderTest, ALabelDrawsItsTextInItsColourInsideItsBox) {

@@ -31,13 +31,11 @@ class QuadBatch {
         use(texture, blend);
         const int base = static_cast<int>(vertices_.size());
         for (const Corner& k : c) vertices_.push_back({{k.at.x, k.at.y}, color, {k.u, k.v}});
-        if (!turnedSquare(c)) {
-            for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
-            return;
-        }
         // SDL's software renderer copies a triangle pair that forms an
-        // upright rectangle as a plain blit, which loses a quarter turn of
-        // the image. A fan around the centre is no such pair.
+        // upright rectangle as a plain blit, and gets the texture mapping of
+        // such pairs wrong (a quarter turn is lost; large stretched images
+        // are sheared along the diagonal). Four triangles fanned around the
+        // centre never form such a pair, so every quad is drawn that way.
         const Vec2 mid = (c[0].at + c[2].at) * 0.5f;
         vertices_.push_back({{mid.x, mid.y}, color, {(c[0].u + c[2].u) * 0.5f, (c[0].v + c[2].v) * 0.5f}});
         for (int i : {4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0}) indices_.push_back(base + i);
@@ -73,17 +71,6 @@ class QuadBatch {
     void resetCalls() { calls_ = 0; }
 
   private:
-    // An upright rectangle whose image is turned by a quarter: the edge along
-    // which u changes runs vertically on screen.
-    static bool turnedSquare(const Corner (&c)[4]) {
-        constexpr float eps = 1e-3f;
-        const bool upright =
-            (std::fabs(c[0].at.x - c[1].at.x) < eps && std::fabs(c[1].at.y - c[2].at.y) < eps) ||
-            (std::fabs(c[0].at.y - c[1].at.y) < eps && std::fabs(c[1].at.x - c[2].at.x) < eps);
-        const bool uAlongX = std::fabs(c[0].at.y - c[1].at.y) < eps;
-        return upright && c[0].u != c[1].u && !uAlongX;
-    }
-
     void use(SDL_Texture* texture, SDL_BlendMode blend) {
         if (texture != texture_ || blend != blend_) {
             flush();

@@ -1,0 +1,356 @@
+// The art of the recycling, fruit-cutting and cleaning levels: bins with
+// faces, litter, the bomb and its explosion, splashes, tools and dirt.
+#include "tools/assets/Painters.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+
+namespace tools {
+
+namespace {
+
+using colours::ink;
+using colours::white;
+
+double lw(const Pen& p) {
+    return std::fmax(1.5, p.side() * 0.025);
+}
+
+// A bin with a face. arg 0 is the face (rest, open, blink); args 1 and 2
+// place the mouth, in design points from the image centre with y up: the
+// level throws litter at that point, so the mouth must be drawn there.
+void paintBin(Art& a) {
+    Pen& p = a.pen;
+    const double w = p.w(), h = p.h(), line = lw(p);
+    const std::string face = a.arg(0, "rest");
+    const Rgb c = a.colour, edge = c.darker(0.6);
+    const double mx = w / 2 + a.number(1, 0), my = h / 2 - a.number(2, h * 0.1);
+    p.polygon({{w * 0.08, h * 0.14}, {w * 0.92, h * 0.14}, {w * 0.84, h * 0.97}, {w * 0.16, h * 0.97}});
+    p.fillStroke(c, edge, line);
+    for (int k = 1; k < 4; ++k)
+        p.line(w * (0.08 + 0.21 * k), h * 0.3, w * (0.1 + 0.2 * k), h * 0.92, c.darker(0.15), line);
+    const bool lidOpen = face == "open";
+    p.save();
+    p.translate(w * 0.06, h * 0.14);
+    if (lidOpen) p.rotate(-18);
+    p.roundRect(-w * 0.02, -h * 0.08, w * 0.92, h * 0.09, h * 0.03);
+    p.fillStroke(c.darker(0.2), edge, line);
+    p.roundRect(w * 0.36, -h * 0.13, w * 0.2, h * 0.06, h * 0.02);
+    p.fillStroke(c.darker(0.3), edge, line);
+    p.restore();
+    // Eyes above the mouth, kept on the body.
+    const double ey = std::max(h * 0.24, my - p.side() * 0.2);
+    const double ex0 = std::clamp(mx - w * 0.14, w * 0.22, w * 0.62), ex1 = ex0 + w * 0.28,
+                 er = p.side() * 0.085;
+    for (const double ex : {ex0, ex1}) {
+        if (face == "blink") {
+            p.arc(ex, ey, er, 20, 160);
+            p.stroke(ink, line * 1.4);
+        } else {
+            p.circle(ex, ey, er * (lidOpen ? 1.2 : 1));
+            p.fillStroke(white, ink, line);
+            p.circle(ex + er * 0.2, ey + er * 0.1, er * 0.45);
+            p.fill(ink);
+        }
+    }
+    const double mr = p.side() * 0.16;
+    if (lidOpen) {
+        p.ellipse(mx, my, mr * 1.2, mr * 0.85);
+        p.fillStroke(Rgb{0.35, 0.05, 0.08}, ink, line);
+        p.ellipse(mx, my + mr * 0.45, mr * 0.6, mr * 0.3);
+        p.fill(Rgb{0.95, 0.4, 0.45});
+    } else {
+        p.arc(mx, my - mr * 0.3, mr, 25, 155);
+        p.stroke(ink, line * 1.5);
+    }
+    if (!a.label().empty()) p.text(a.label(), w / 2, h * 0.84, w * 0.6, h * 0.09, white, edge);
+}
+
+void paintLitter(Art& a) {
+    Pen& p = a.pen;
+    const double w = p.w(), h = p.h(), line = lw(p);
+    const std::string kind = a.arg(0);
+    const Rgb c = a.colour;
+    if (kind == "core") { // an apple core
+        p.moveTo(w * 0.3, h * 0.15);
+        p.curveTo(w * 0.5, h * 0.25, w * 0.5, h * 0.25, w * 0.7, h * 0.15);
+        p.curveTo(w * 0.55, h * 0.4, w * 0.55, h * 0.6, w * 0.7, h * 0.85);
+        p.curveTo(w * 0.5, h * 0.75, w * 0.5, h * 0.75, w * 0.3, h * 0.85);
+        p.curveTo(w * 0.45, h * 0.6, w * 0.45, h * 0.4, w * 0.3, h * 0.15);
+        p.fillStroke(Rgb{1.0, 0.95, 0.8}, c.darker(0.4), line);
+        p.ellipse(w * 0.5, h * 0.18, w * 0.22, h * 0.08);
+        p.ellipse(w * 0.5, h * 0.84, w * 0.22, h * 0.08);
+        p.fillStroke(c, c.darker(0.5), line);
+        p.line(w * 0.5, h * 0.1, w * 0.55, h * 0.02, Rgb{0.4, 0.25, 0.1}, line * 1.5);
+    } else if (kind == "peel") { // a banana skin lying open
+        for (int k = -1; k <= 1; ++k) {
+            p.save();
+            p.translate(w * 0.5, h * 0.45);
+            p.rotate(k * 55 + 180);
+            p.ellipse(0, -h * 0.22, w * 0.1, h * 0.24);
+            p.fillStroke(c, c.darker(0.5), line);
+            p.restore();
+        }
+        p.circle(w * 0.5, h * 0.42, w * 0.08);
+        p.fillStroke(c.darker(0.2), c.darker(0.5), line);
+    } else { // a slice of melon
+        p.arc(w * 0.5, h * 0.2, w * 0.44, 20, 160);
+        p.close();
+        p.fillStroke(Rgb{0.3, 0.65, 0.25}, ink, line);
+        p.arc(w * 0.5, h * 0.2, w * 0.38, 22, 158);
+        p.close();
+        p.fill(c);
+        for (int k = 0; k < 4; ++k) {
+            p.ellipse(w * (0.3 + k * 0.13), h * 0.42, w * 0.02, h * 0.04);
+            p.fill(ink);
+        }
+    }
+}
+
+void paintPaper(Art& a) {
+    Pen& p = a.pen;
+    const double w = p.w(), h = p.h(), line = lw(p);
+    const std::string kind = a.arg(0);
+    const Rgb c = a.colour;
+    if (kind == "box") {
+        p.polygon({{w * 0.1, h * 0.35}, {w * 0.6, h * 0.35}, {w * 0.6, h * 0.92}, {w * 0.1, h * 0.92}});
+        p.fillStroke(c, c.darker(0.5), line);
+        p.polygon({{w * 0.6, h * 0.35}, {w * 0.9, h * 0.2}, {w * 0.9, h * 0.78}, {w * 0.6, h * 0.92}});
+        p.fillStroke(c.darker(0.2), c.darker(0.5), line);
+        p.polygon({{w * 0.1, h * 0.35}, {w * 0.4, h * 0.2}, {w * 0.9, h * 0.2}, {w * 0.6, h * 0.35}});
+        p.fillStroke(c.lighter(0.2), c.darker(0.5), line);
+    } else if (kind == "news") {
+        p.save();
+        p.translate(w / 2, h / 2);
+        p.rotate(-12);
+        p.rect(-w * 0.4, -h * 0.32, w * 0.8, h * 0.64);
+        p.fillStroke(c, colours::grey.darker(0.3), line);
+        p.rect(-w * 0.32, -h * 0.24, w * 0.3, h * 0.22);
+        p.fill(colours::grey);
+        for (int k = 0; k < 4; ++k)
+            p.line(w * 0.04, -h * 0.2 + k * h * 0.1, w * 0.32, -h * 0.2 + k * h * 0.1,
+                   colours::grey.darker(0.2), line * 0.6);
+        for (int k = 0; k < 3; ++k)
+            p.line(-w * 0.32, h * 0.08 + k * h * 0.08, w * 0.32, h * 0.08 + k * h * 0.08,
+                   colours::grey.darker(0.2), line * 0.6);
+        p.restore();
+    } else { // a crumpled ball
+        p.polygon({{w * 0.5, h * 0.08},
+                   {w * 0.78, h * 0.18},
+                   {w * 0.92, h * 0.48},
+                   {w * 0.8, h * 0.82},
+                   {w * 0.48, h * 0.94},
+                   {w * 0.18, h * 0.8},
+                   {w * 0.08, h * 0.45},
+                   {w * 0.24, h * 0.16}});
+        p.fillStroke(c, c.darker(0.4), line);
+        p.moveTo(w * 0.3, h * 0.3);
+        p.lineTo(w * 0.5, h * 0.45);
+        p.lineTo(w * 0.72, h * 0.3);
+        p.moveTo(w * 0.5, h * 0.45);
+        p.lineTo(w * 0.45, h * 0.78);
+        p.moveTo(w * 0.2, h * 0.6);
+        p.lineTo(w * 0.5, h * 0.45);
+        p.lineTo(w * 0.82, h * 0.62);
+        p.stroke(c.darker(0.35), line * 0.8);
+    }
+}
+
+void paintLeaf(Art& a) {
+    Pen& p = a.pen;
+    const double w = p.w(), h = p.h(), line = lw(p);
+    p.moveTo(w * 0.08, h * 0.8);
+    p.curveTo(w * 0.2, h * 0.1, w * 0.7, h * 0.02, w * 0.94, h * 0.2);
+    p.curveTo(w * 0.85, h * 0.7, w * 0.4, h * 0.95, w * 0.08, h * 0.8);
+    p.fillStroke(a.colour, a.colour.darker(0.5), line);
+    p.moveTo(w * 0.08, h * 0.8);
+    p.curveTo(w * 0.4, h * 0.5, w * 0.6, h * 0.35, w * 0.9, h * 0.22);
+    p.stroke(a.colour.darker(0.4), line);
+}
+
+void paintBomb(Art& a) {
+    Pen& p = a.pen;
+    const double w = p.w(), h = p.h(), r = std::fmin(w, h) * 0.38, x = w / 2, y = h - r - 3;
+    p.circle(x, y, r);
+    p.fillRadial(x - r * 0.3, y - r * 0.3, r * 1.4, Rgb{0.45, 0.45, 0.5}, 1, Rgb{0.05, 0.05, 0.08}, 1);
+    p.rect(x - r * 0.25, y - r * 1.12, r * 0.5, r * 0.25);
+    p.fillStroke(colours::grey, ink, 2);
+    p.moveTo(x, y - r * 1.12);
+    p.curveTo(x + r * 0.2, y - r * 1.5, x + r * 0.5, y - r * 1.3, x + r * 0.6, y - r * 1.6);
+    p.stroke(Rgb{0.75, 0.6, 0.4}, 3);
+    p.star(x + r * 0.62, y - r * 1.62, r * 0.3, r * 0.1, 8);
+    p.fill(colours::gold);
+    p.text(a.label(), x, y + r * 0.1, r * 1.3, r * 0.5, colours::red, white);
+}
+
+// Explosion frame k of 14: a fireball that grows over the first frames,
+// then breaks into smoke that fades out.
+void paintExplosion(Art& a) {
+    Pen& p = a.pen;
+    const int k = static_cast<int>(a.number(0, 1));
+    const double x = p.cx(), y = p.cy(), full = p.side() * 0.48;
+    const double grow = std::fmin(1.0, k / 6.0), fade = k <= 7 ? 1.0 : std::fmax(0.0, 1.0 - (k - 7) / 7.0);
+    if (k >= 5) { // smoke
+        for (int i = 0; i < 7; ++i) {
+            const double ang = i * 0.9 + k * 0.15, d = full * (0.35 + 0.04 * k);
+            p.circle(x + std::cos(ang) * d * 0.8, y + std::sin(ang) * d * 0.6, full * 0.3);
+            p.fill(Rgb{0.45, 0.42, 0.4}, 0.55 * fade);
+        }
+    }
+    if (k <= 10) {
+        const double r = full * grow * (k > 7 ? 1.0 - (k - 7) * 0.18 : 1.0);
+        p.star(x, y, r, r * 0.6, 12, k * 9.0);
+        p.fill(colours::red, fade);
+        p.star(x, y, r * 0.75, r * 0.45, 10, k * 13.0);
+        p.fill(Rgb{1.0, 0.55, 0.1}, fade);
+        p.circle(x, y, r * 0.4);
+        p.fill(Rgb{1.0, 0.95, 0.5}, fade);
+    }
+    p.text(std::to_string(k), p.w() - 16, p.h() - 12, 26, 18, white, ink);
+}
+
+// Juice splashed on the board where a fruit was cut.
+void paintSplash(Art& a) {
+    Pen& p = a.pen;
+    const double x = p.cx(), y = p.cy(), r = p.side() * 0.3;
+    p.moveTo(x + r, y);
+    for (int k = 1; k <= 16; ++k) {
+        const double ang = k * std::numbers::pi / 8, rr = r * (k % 2 ? 1.35 : 0.8);
+        p.lineTo(x + std::cos(ang) * rr, y + std::sin(ang) * rr);
+    }
+    p.close();
+    p.fill(a.colour, 0.85);
+    for (int k = 0; k < 8; ++k) {
+        const double ang = k * 0.8 + 0.3, d = r * (1.5 + (k % 3) * 0.12);
+        p.circle(x + std::cos(ang) * d, y + std::sin(ang) * d, r * (0.1 + (k % 2) * 0.06));
+        p.fill(a.colour, 0.85);
+    }
+    p.circle(x - r * 0.2, y - r * 0.2, r * 0.2);
+    p.fill(white, 0.3);
+}
+
+// The swipe trail's ribbon image: white, fading to clear across its
+// height; the trail colours it.
+void paintStreak(Art& a) {
+    Pen& p = a.pen;
+    for (int row = 0; row < static_cast<int>(p.h()); ++row) {
+        const double v = (row + 0.5) / p.h() * 2 - 1;
+        p.rect(0, row, p.w(), 1);
+        p.fill(white, std::fmax(0.0, 1 - v * v));
+    }
+}
+
+// The cleaning tools. Each is drawn to the anchor the level gives it: the
+// vacuum cleaner hangs from its top right corner, and its nozzle lies 100
+// points left of and 350 below that corner, where the dust cloud is shown;
+// the roller stands on its bottom middle (the grip); the mop hangs from its
+// top middle.
+void paintTool(Art& a) {
+    Pen& p = a.pen;
+    const double w = p.w(), h = p.h(), line = lw(p);
+    const std::string kind = a.arg(0);
+    const Rgb c = a.colour;
+    if (kind == "vacuum") {
+        const double nx = w - 100, ny = 350;
+        p.roundRect(w - 34, 2, 30, 40, 8); // grip at the top right
+        p.fillStroke(ink, ink, line);
+        p.line(w - 22, 40, nx + 10, ny - 26, colours::grey, 10);
+        p.line(w - 22, 40, nx + 10, ny - 26, colours::grey.darker(0.3), 3);
+        p.roundRect(w - 110, h * 0.38, 80, 110, 20); // the bag
+        p.fillStroke(c, c.darker(0.5), line);
+        p.text(a.label(), w - 70, h * 0.38 + 55, 70, 24, white, ink);
+        p.roundRect(nx - 60, ny - 26, 130, 36, 12); // nozzle
+        p.fillStroke(colours::grey.darker(0.3), ink, line);
+        p.rect(nx - 56, ny + 6, 122, 8);
+        p.fill(ink);
+    } else if (kind == "roller") {
+        p.roundRect(w / 2 - 10, h * 0.62, 20, h * 0.38 - 2, 8); // grip at the bottom middle
+        p.fillStroke(Rgb{0.85, 0.55, 0.25}, ink, line);
+        p.moveTo(w / 2, h * 0.62);
+        p.lineTo(w / 2, h * 0.45);
+        p.lineTo(w * 0.92, h * 0.4);
+        p.lineTo(w * 0.92, h * 0.18);
+        p.stroke(colours::grey.darker(0.3), 6);
+        p.roundRect(w * 0.05, 4, w * 0.84, h * 0.26, 14);
+        p.fillStroke(c, c.darker(0.5), line);
+        for (int k = 1; k < 6; ++k)
+            p.line(w * 0.05 + k * w * 0.14, 8, w * 0.05 + k * w * 0.14, h * 0.26, c.darker(0.2), 2);
+    } else if (kind == "sponge") {
+        p.roundRect(w * 0.05, h * 0.3, w * 0.9, h * 0.62, 14);
+        p.fillStroke(c, c.darker(0.45), line);
+        p.roundRect(w * 0.05, h * 0.08, w * 0.9, h * 0.26, 10);
+        p.fillStroke(colours::green, colours::green.darker(0.5), line);
+        for (int k = 0; k < 9; ++k) {
+            p.circle(w * (0.16 + (k % 5) * 0.17), h * (0.5 + (k / 5) * 0.22), std::fmax(2, w * 0.025));
+            p.fill(c.darker(0.25));
+        }
+    } else { // mop, hanging from the top middle
+        p.roundRect(w / 2 - 9, 2, 18, h * 0.7, 8);
+        p.fillStroke(Rgb{0.8, 0.55, 0.3}, ink, line);
+        p.roundRect(w * 0.12, h * 0.68, w * 0.76, h * 0.1, 6);
+        p.fillStroke(colours::grey, ink, line);
+        for (int k = 0; k < 9; ++k) {
+            const double x = w * (0.15 + k * 0.0875);
+            p.moveTo(x, h * 0.77);
+            p.curveTo(x - 6, h * 0.85, x + 6, h * 0.9, x - 2, h * 0.98);
+            p.stroke(c, 7);
+        }
+    }
+}
+
+// The dirt the tools clean away; the level fades it by opacity.
+void paintDirt(Art& a) {
+    Pen& p = a.pen;
+    const double w = p.w(), h = p.h();
+    const std::string kind = a.arg(0);
+    const Rgb c = a.colour;
+    if (kind == "crack") {
+        p.ellipse(w / 2, h / 2, w * 0.45, h * 0.4);
+        p.fill(c.lighter(0.3), 0.6);
+        const double pts[][2] = {{0.5, 0.5}, {0.35, 0.3},  {0.28, 0.1}, {0.5, 0.5}, {0.7, 0.35}, {0.85, 0.2},
+                                 {0.5, 0.5}, {0.45, 0.75}, {0.3, 0.9},  {0.5, 0.5}, {0.75, 0.7}, {0.9, 0.85}};
+        for (int s = 0; s < 4; ++s) {
+            p.moveTo(w * pts[s * 3][0], h * pts[s * 3][1]);
+            p.lineTo(w * pts[s * 3 + 1][0], h * pts[s * 3 + 1][1]);
+            p.lineTo(w * pts[s * 3 + 2][0], h * pts[s * 3 + 2][1]);
+            p.stroke(ink, 5);
+        }
+    } else if (kind == "puddle") {
+        p.moveTo(w * 0.1, h * 0.5);
+        p.curveTo(w * 0.1, h * 0.05, w * 0.55, h * 0.2, w * 0.7, h * 0.1);
+        p.curveTo(w * 0.98, h * 0.05, w * 0.98, h * 0.85, w * 0.6, h * 0.85);
+        p.curveTo(w * 0.4, h * 0.98, w * 0.1, h * 0.95, w * 0.1, h * 0.5);
+        p.fillStroke(c, c.darker(0.3), 3, 0.75);
+        p.ellipse(w * 0.35, h * 0.4, w * 0.1, h * 0.08);
+        p.fill(white, 0.6);
+    } else { // dust or a stain: overlapping blotches
+        const double blots[][3] = {{0.3, 0.45, 0.22}, {0.55, 0.5, 0.26},  {0.75, 0.4, 0.18},
+                                   {0.45, 0.3, 0.16}, {0.62, 0.68, 0.16}, {0.25, 0.68, 0.14}};
+        for (const auto& b : blots) {
+            p.ellipse(w * b[0], h * b[1], w * b[2], h * b[2] * 1.3);
+            p.fill(c, kind == "stain" ? 0.8 : 0.55);
+        }
+        for (int k = 0; k < 14; ++k) {
+            p.circle(w * (0.1 + 0.06 * k), h * (0.2 + 0.6 * ((k * 7) % 10) / 10.0), std::fmax(2, h * 0.03));
+            p.fill(c.darker(0.3), 0.6);
+        }
+    }
+    if (!a.label().empty() && p.side() >= 100)
+        p.text(a.label(), w / 2, h * 0.5, w * 0.4, h * 0.16, white, ink);
+}
+
+const PainterRow kRows[] = {
+    {"bin", paintBin},   {"litter", paintLitter},       {"paper", paintPaper},   {"leaf", paintLeaf},
+    {"bomb", paintBomb}, {"explosion", paintExplosion}, {"splash", paintSplash}, {"streak", paintStreak},
+    {"tool", paintTool}, {"dirt", paintDirt},
+};
+
+} // namespace
+
+std::span<const PainterRow> levelPainters() {
+    return kRows;
+}
+
+} // namespace tools
