@@ -1,20 +1,22 @@
 #pragma once
 // The cleaning level: a dirty room cleaned with four tools, litter into the bin.
-// For now this is only the level's stage: its background, and the back key
-// back to level select. Its play arrives with the level's own work.
-#include "engine/nodes/Layer.h"
+// For now this is the level's stage and its chrome: the background, the
+// pause button with its settings panel, the back key and the completion
+// rule (five finished tasks complete it). Its play arrives with the
+// level's own work.
 #include "game/app/SceneFactory.h"
+#include "game/chrome/LevelChrome.h"
 
 namespace chores {
 
-class CleanningView : public eng::Layer {
+class CleanningView : public LevelChrome {
   public:
     static eng::Scene* scene() { return makeScene<CleanningView>(); }
-    CleanningView() = default;
+    CleanningView() : LevelChrome(LevelKind::Cleaning) {}
     bool init() override;
 
-    // Every level: stop all effects and go back to level select.
-    void backKeyPressed() override;
+    // The per-frame completion rule (target 5).
+    void update(float dt) override;
 };
 
 } // namespace chores

@@ -1,26 +1,35 @@
 #include "game/levels/recycle/RecycleArea.h"
 
 #include "engine/nodes/Sprite.h"
-#include "engine/platform/Engine.h"
 #include "game/app/DesignFrame.h"
-#include "game/screens/LevelScreen.h"
 
 namespace chores {
 
+namespace {
+constexpr float kSettingsDrop = 25.f; // points, unscaled
+constexpr float kLayerLift = 24.f;    // points, unscaled; touches are lowered by as much
+} // namespace
+
 bool RecycleArea::init() {
     if (!Layer::init()) return false;
+    eng::Layer* panel = createSettingsLayer();
+    panel->setPosition(panel->x(), panel->y() - kSettingsDrop);
     setBackKeyEnabled(true);
-    eng::Sprite* backGround = eng::Sprite::create("BackGround.png");
-    backGround->setPosition(designPoint(512, 384));
-    backGround->setScaleX(designScaleX());
-    backGround->setScaleY(designScaleY());
-    addChild(backGround, 0);
+    setTouchEnabled(true);
+    tasksDone = 0;
+
+    addChild(fullScreenBackground("BackGround.png"), 0);
+
+    buildSettingsPanel();
+    applySoundState();
+
+    scheduleUpdate();
+    setPosition(x(), y() + kLayerLift);
     return true;
 }
 
-void RecycleArea::backKeyPressed() {
-    eng::Engine::get().audio().stopAllEffects();
-    eng::Engine::get().replaceScene(LevelScreen::scene());
+void RecycleArea::update(float) {
+    completionRule();
 }
 
 } // namespace chores

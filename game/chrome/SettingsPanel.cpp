@@ -1,0 +1,357 @@
+// The pause button and the settings panel of every level.
+#include "engine/actions/ScaleTo.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/platform/Engine.h"
+#include "game/app/DesignFrame.h"
+#include "game/app/Globals.h"
+#include "game/chrome/ChromeTables.h"
+#include "game/chrome/LevelChrome.h"
+#include "game/kit/VekActionEffects.h"
+#include "game/kit/VekButton.h"
+#include "game/kit/VekButtonImage.h"
+#include "game/screens/HelloWorld.h"
+#include "game/screens/LevelScreen.h"
+
+namespace chores {
+
+namespace {
+
+using chrome::Holder;
+using chrome::PanelRow;
+using chrome::Scale;
+
+constexpr int kPauseZ = 200;
+constexpr int kPanelZ = 500;
+
+// Design points. The share and level select buttons share a point; the
+// level select button, made later, covers the share button and takes its
+// touches (only the cleaning level moves it aside while open).
+const eng::Vec2 kPauseAt{983, 577};
+const eng::Vec2 kCentre{512, 384};
+const eng::Vec2 kCloseAt{895, 580};
+const eng::Vec2 kHomeAt{367, 525};
+const eng::Vec2 kSoundAt{673, 525};
+const eng::Vec2 kNextAt{733, 280};
+const eng::Vec2 kShareAt{287, 280};
+const eng::Vec2 kLevelSelectAt{287, 280};
+const eng::Vec2 kHiddenAt{30000, 30000}; // where closing puts the buttons
+const eng::Vec2 kParkedAt{50000, 50000}; // fruit cutting: the closed panel
+
+// Seconds.
+constexpr float kShadeIn = 0.3f;
+constexpr float kBackgroundIn = 0.3f;
+constexpr float kButtonsIn = 0.6f;
+constexpr float kBackgroundOut = 0.5f;
+constexpr float kButtonsOut = 0.3f;
+constexpr float kTouchOnLater = 0.4f;   // supermarket
+constexpr float kTouchBackLater = 0.3f; // cleaning
+
+eng::Vec2 dp(eng::Vec2 p) {
+    return designPoint(p.x, p.y);
+}
+
+void place(eng::Node* n, eng::Vec2 design) {
+    if (n) n->setPosition(dp(design));
+}
+
+void scaleTo(eng::Node* n, float seconds, eng::Vec2 s) {
+    if (n) n->runAction(eng::ScaleTo::create(seconds, s.x, s.y));
+}
+
+void click() {
+    eng::Engine::get().audio().playEffect("button.m4a");
+}
+
+void jelly(eng::Node* n) {
+    if (n) VekActionEffects::VekEntryAction(n, 0.5f, 0.f, ActionEffects::Jelly);
+}
+
+// One panel button: its image with the same picture twice, alone in a
+// menu at `at`, the image at scale `s`, the menu at z-order `z`.
+VekButton* button(VekButtonImage*& item, const char* image, LevelChrome* target,
+                  void (LevelChrome::*callback)(eng::MenuItem*), eng::Node* parent, eng::Vec2 at, eng::Vec2 s,
+                  int z) {
+    item = VekButtonImage::imageAdd(image, image, target, callback);
+    const eng::Vec2 p = dp(at);
+    VekButton* menu = VekButton::btnAdd(item, parent, p.x, p.y);
+    item->applyScaleX(s.x);
+    item->applyScaleY(s.y);
+    menu->applyReorder(menu, z);
+    return menu;
+}
+
+} // namespace
+
+void LevelChrome::buildSettingsPanel(eng::Node* pauseParent, eng::Node* panelParent) {
+    const PanelRow& p = row().panel;
+    if (panelParent) {
+        panelHolder_ = panelParent;
+        if (auto* layer = dynamic_cast<eng::Layer*>(panelParent)) settingsLayer = layer;
+    } else if (settingsLayer) {
+        panelHolder_ = settingsLayer;
+    } else if (p.pauseParent == Holder::Panel) {
+        panelHolder_ = createSettingsLayer();
+    }
+
+    eng::Node* pauseHolder = this;
+    if (p.pauseParent == Holder::Given && pauseParent) pauseHolder = pauseParent;
+    if (p.pauseParent == Holder::Panel) pauseHolder = panelHolder_;
+    const eng::Vec2 pauseScale = chrome::scaleOf(p.pauseScale);
+    pauseMenu = button(pauseItem, "setting.png", this, &LevelChrome::menu_setting, pauseHolder, kPauseAt,
+                       pauseScale, kPauseZ);
+
+    // The fruit-cutting level makes its settings layer right after the
+    // pause button.
+    if (!panelHolder_) panelHolder_ = createSettingsLayer();
+
+    eng::Node* shadeHolder = p.shadeParent == Holder::Level ? static_cast<eng::Node*>(this) : panelHolder_;
+    if (p.instant)
+        buildInstantPanel(shadeHolder);
+    else
+        buildAnimatedPanel(shadeHolder);
+}
+
+// Every widget starts at scale 0, so nothing shows and nothing can be hit.
+void LevelChrome::buildAnimatedPanel(eng::Node* shadeHolder) {
+    const PanelRow& p = row().panel;
+    const eng::Vec2 zero{0.f, 0.f};
+    eng::Sprite* shade = eng::Sprite::create("black_bg.png");
+    place(shade, kCentre);
+    shade->setScale(0.f);
+    shadeHolder->addChild(shade, kPanelZ);
+    panelShade = shade;
+
+    panelBackground = eng::Sprite::create("setting_bg.png");
+    place(panelBackground, kCentre);
+    panelBackground->setScale(0.f);
+    panelHolder_->addChild(panelBackground, kPanelZ);
+
+    panelCloseMenu = button(panelCloseItem, "close.png", this, &LevelChrome::menu_setting_close, panelHolder_,
+                            kCloseAt, zero, p.closeZ);
+    panelHomeMenu = button(panelHomeItem, "home.png", this, &LevelChrome::menu_setting_home, panelHolder_,
+                           kHomeAt, zero, kPanelZ);
+    panelSoundMenu = button(panelSoundItem, "soundon.png", this, &LevelChrome::menu_setting_sound,
+                            panelHolder_, kSoundAt, zero, p.soundZ);
+    panelNextMenu = button(panelNextItem, "next.png", this, &LevelChrome::menu_setting_next, panelHolder_,
+                           kNextAt, zero, kPanelZ);
+    if (!p.hasNext) {
+        panelNextMenu->setVisible(false);
+        panelNextMenu->setEnabled(false);
+    }
+    panelShareMenu = button(panelShareItem, "share.png", this, &LevelChrome::menu_setting_share, panelHolder_,
+                            kShareAt, zero, kPanelZ);
+    panelLevelSelectMenu = button(panelLevelSelectItem, "menu.png", this, &LevelChrome::menu_setting_menu,
+                                  panelHolder_, kLevelSelectAt, zero, kPanelZ);
+}
+
+// Fruit cutting: every widget waits off screen at its working scale.
+void LevelChrome::buildInstantPanel(eng::Node* shadeHolder) {
+    const eng::Vec2 u = chrome::scaleOf(Scale::Uniform);
+    VekButtonImage* shadeItem = nullptr;
+    panelShadeMenu = button(shadeItem, "black_bg.png", this, &LevelChrome::menu_setting_black_bg, shadeHolder,
+                            kParkedAt, chrome::scaleOf(Scale::XY), kPanelZ);
+    panelShade = shadeItem;
+
+    panelBackground = eng::Sprite::create("setting_bg.png");
+    place(panelBackground, kParkedAt);
+    panelBackground->setScale(u.x, u.y);
+    panelHolder_->addChild(panelBackground, kPanelZ);
+
+    panelCloseMenu = button(panelCloseItem, "close.png", this, &LevelChrome::menu_setting_close, panelHolder_,
+                            kParkedAt, u, kPanelZ);
+    panelHomeMenu = button(panelHomeItem, "home.png", this, &LevelChrome::menu_setting_home, panelHolder_,
+                           kParkedAt, u, kPanelZ);
+    panelSoundMenu = button(panelSoundItem, "soundon.png", this, &LevelChrome::menu_setting_sound,
+                            panelHolder_, kParkedAt, u, kPanelZ);
+    panelNextMenu = button(panelNextItem, "next.png", this, &LevelChrome::menu_setting_next, panelHolder_,
+                           kParkedAt, u, kPanelZ);
+    panelShareMenu = button(panelShareItem, "share.png", this, &LevelChrome::menu_setting_share, panelHolder_,
+                            kParkedAt, u, kPanelZ);
+    panelLevelSelectMenu = button(panelLevelSelectItem, "menu.png", this, &LevelChrome::menu_setting_menu,
+                                  panelHolder_, kParkedAt, u, kPanelZ);
+}
+
+// --- open and close ----------------------------------------------------------
+
+void LevelChrome::menu_setting(eng::MenuItem*) {
+    const PanelRow& p = row().panel;
+    if (!pauseMenu) return; // no panel was built
+    if (p.instant) {
+        openInstant();
+        return;
+    }
+    if (p.latch) {
+        if (panelOpen == 1) return;
+        panelOpen = 1;
+    }
+    showbutton();
+    switch (p.pauseOnOpen) {
+    case chrome::PauseOnOpen::Hide:
+        pauseMenu->setVisible(false);
+        break;
+    case chrome::PauseOnOpen::HideAndDisable:
+        pauseMenu->setVisible(false);
+        pauseMenu->setEnabled(false);
+        break;
+    case chrome::PauseOnOpen::Disable:
+        pauseMenu->setVisible(false);
+        pauseMenu->setEnabled(false);
+        pauseMenu->setVisible(true);
+        break;
+    }
+    hideLevelHints();
+    click();
+    jelly(pauseItem);
+    animatePanel(true);
+    setPanelMenusTouch(true);
+    setTouchEnabled(false);
+    setLevelMenusTouch(false);
+}
+
+void LevelChrome::menu_setting_close(eng::MenuItem*) {
+    const PanelRow& p = row().panel;
+    if (!pauseMenu) return;
+    if (p.instant) {
+        closeInstant();
+        return;
+    }
+    if (p.latch) {
+        if (panelOpen != 1) return;
+        panelOpen = 0;
+    }
+    hidebutton();
+    if (p.showPauseOnClose) pauseMenu->setVisible(true);
+    click();
+    animatePanel(false);
+    setPanelMenusTouch(false);
+    switch (p.closeTouch) {
+    case chrome::CloseTouch::LayerNowTouchOnLater:
+        setTouchEnabled(true);
+        scheduleOnce(&LevelChrome::touchON, kTouchOnLater);
+        break;
+    case chrome::CloseTouch::LayerAndPauseNow:
+        pauseMenu->setEnabled(true);
+        setTouchEnabled(true);
+        break;
+    case chrome::CloseTouch::LevelMenusNowLayerAndPause:
+        setLevelMenusTouch(true);
+        scheduleOnce(&LevelChrome::menu_setting_close_touchoff, kTouchBackLater);
+        break;
+    }
+}
+
+void LevelChrome::menu_setting_close_touchoff() {
+    setTouchEnabled(true);
+    if (pauseMenu) pauseMenu->setEnabled(true);
+}
+
+void LevelChrome::showbutton() {
+    place(panelHomeMenu, kHomeAt);
+    place(panelShareMenu, kShareAt);
+    place(panelSoundMenu, kSoundAt);
+    place(panelLevelSelectMenu, row().panel.levelSelectAt);
+    if (row().panel.hasNext) place(panelNextMenu, kNextAt);
+    place(panelCloseMenu, kCloseAt);
+}
+
+void LevelChrome::hidebutton() {
+    place(panelHomeMenu, kHiddenAt);
+    place(panelShareMenu, kHiddenAt);
+    place(panelSoundMenu, kHiddenAt);
+    place(panelLevelSelectMenu, kHiddenAt);
+    if (row().panel.hasNext) place(panelNextMenu, kHiddenAt);
+    place(panelCloseMenu, kHiddenAt);
+}
+
+void LevelChrome::animatePanel(bool open) {
+    const PanelRow& p = row().panel;
+    const eng::Vec2 u = chrome::scaleOf(Scale::Uniform);
+    const eng::Vec2 zero{0.f, 0.f};
+    scaleTo(panelShade, open ? kShadeIn : p.shadeOutSeconds, open ? chrome::scaleOf(Scale::XY) : zero);
+    scaleTo(panelBackground, open ? kBackgroundIn : kBackgroundOut,
+            open ? chrome::scaleOf(p.backgroundScale) : zero);
+    for (VekButtonImage* item :
+         {panelCloseItem, panelHomeItem, panelSoundItem, panelNextItem, panelShareItem, panelLevelSelectItem})
+        scaleTo(item, open ? kButtonsIn : kButtonsOut, open ? u : zero);
+}
+
+// The close menu is not among them: it keeps its own state.
+void LevelChrome::setPanelMenusTouch(bool on) {
+    for (VekButton* menu :
+         {panelHomeMenu, panelNextMenu, panelShareMenu, panelSoundMenu, panelLevelSelectMenu})
+        if (menu) menu->setTouchEnabled(on);
+}
+
+// Pressing pause again while open repeats these steps.
+void LevelChrome::openInstant() {
+    touchLocked = 1000;
+    place(panelShadeMenu, kCentre);
+    place(panelBackground, kCentre);
+    place(panelCloseMenu, kCloseAt);
+    place(panelHomeMenu, kHomeAt);
+    place(panelSoundMenu, kSoundAt);
+    place(panelNextMenu, kNextAt);
+    place(panelShareMenu, kShareAt);
+    place(panelLevelSelectMenu, kLevelSelectAt);
+    eng::Engine::get().pause();
+}
+
+void LevelChrome::closeInstant() {
+    touchLocked = 0;
+    for (eng::Node* n :
+         {static_cast<eng::Node*>(panelShadeMenu), static_cast<eng::Node*>(panelBackground),
+          static_cast<eng::Node*>(panelCloseMenu), static_cast<eng::Node*>(panelHomeMenu),
+          static_cast<eng::Node*>(panelSoundMenu), static_cast<eng::Node*>(panelNextMenu),
+          static_cast<eng::Node*>(panelShareMenu), static_cast<eng::Node*>(panelLevelSelectMenu)})
+        place(n, kParkedAt);
+    eng::Engine::get().resume();
+}
+
+// --- the panel's buttons --------------------------------------------------------
+
+void LevelChrome::menu_setting_sound(eng::MenuItem*) {
+    const PanelRow& p = row().panel;
+    if (!panelSoundItem) return;
+    if (p.soundWaitsToSettle && panelSoundItem->numberOfRunningActions() > 0) return;
+    eng::AudioEngine& audio = eng::Engine::get().audio();
+    click();
+    if (p.soundJelly) jelly(panelSoundItem);
+    if (music != 0) {
+        panelSoundItem->changeNormalImage("soundof.png");
+        panelSoundItem->changeSelectedImage("soundof.png");
+        audio.pauseBackgroundMusic();
+        audio.setEffectsVolume(0.f);
+        music = 0;
+    } else {
+        panelSoundItem->changeNormalImage("soundon.png");
+        panelSoundItem->changeSelectedImage("soundon.png");
+        audio.resumeBackgroundMusic();
+        audio.setBackgroundMusicVolume(5.f);
+        audio.setEffectsVolume(1.f);
+        music = 1;
+    }
+}
+
+void LevelChrome::menu_setting_home(eng::MenuItem*) {
+    runSteps(row().panel.home, panelHomeItem, &HelloWorld::scene);
+}
+
+void LevelChrome::menu_setting_menu(eng::MenuItem*) {
+    runSteps(row().panel.levelSelect, panelLevelSelectItem, &LevelScreen::scene);
+}
+
+void LevelChrome::menu_setting_next(eng::MenuItem*) {
+    runSteps(row().panel.next, panelNextItem, row().next);
+}
+
+void LevelChrome::menu_setting_share(eng::MenuItem*) {
+    runSteps(row().panel.share, panelShareItem, nullptr);
+}
+
+void LevelChrome::menu_setting_black_bg(eng::MenuItem*) {}
+
+void LevelChrome::gonext() {
+    if (row().next) eng::Engine::get().replaceScene(row().next());
+}
+
+} // namespace chores

@@ -1,0 +1,216 @@
+#pragma once
+// The shared level chrome under test, in each of the four levels. The
+// levels run in a 2048 x 1152 design frame, so the horizontal (2), vertical
+// (1.5) and uniform (1.75) design scales differ and a row that picks the
+// wrong one shows. Each level is wrapped in a Probe that records when the
+// chrome calls the level's own hooks; the supermarket row runs on a small
+// stand-in with a HUD layer, as the supermarket holds its panel.
+#include "engine/nodes/Layer.h"
+#include "game/app/SceneFactory.h"
+#include "game/chrome/LevelChrome.h"
+#include "game/kit/VekButton.h"
+#include "game/kit/VekButtonImage.h"
+#include "game/levels/cleaning/CleanningView.h"
+#include "game/levels/fruit/FruitCutting.h"
+#include "game/levels/recycle/RecycleArea.h"
+#include "tests/support/GameHarness.h"
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace chores::test {
+
+inline constexpr float kSx = 2.f;  // horizontal design scale
+inline constexpr float kSy = 1.5f; // vertical design scale
+inline constexpr float kU = 1.75f; // uniform design scale
+
+// World point of a design point in the test frame.
+inline eng::Vec2 dp(float x, float y) {
+    return {x * kSx, y * kSy};
+}
+
+struct HookCall {
+    std::string name;
+    std::uint64_t frame;
+};
+
+class HookRecorder {
+  public:
+    virtual ~HookRecorder() = default;
+    std::vector<HookCall> hooks;
+    std::size_t count(const std::string& name) const {
+        std::size_t n = 0;
+        for (const HookCall& h : hooks) n += h.name == name ? 1 : 0;
+        return n;
+    }
+    // Frames of every call of `name`, in order.
+    std::vector<std::uint64_t> frames(const std::string& name) const {
+        std::vector<std::uint64_t> out;
+        for (const HookCall& h : hooks)
+            if (h.name == name) out.push_back(h.frame);
+        return out;
+    }
+
+  protected:
+    void record(const char* name) { hooks.push_back({name, eng::Engine::get().frameCount()}); }
+};
+
+template <class Base> class Probe : public Base, public HookRecorder {
+  public:
+    static eng::Scene* scene() { return makeScene<Probe>(); }
+    Probe() = default;
+    void touchON() override {
+        record("touchON");
+        Base::touchON();
+    }
+    void touchOFF() override {
+        record("touchOFF");
+        Base::touchOFF();
+    }
+    void hideLevelHints() override {
+        record("hideLevelHints");
+        Base::hideLevelHints();
+    }
+    void setLevelMenusTouch(bool on) override {
+        record(on ? "levelMenusOn" : "levelMenusOff");
+        Base::setLevelMenusTouch(on);
+    }
+    void stopLevelSounds() override {
+        record("stopLevelSounds");
+        Base::stopLevelSounds();
+    }
+};
+
+// The supermarket as far as its chrome goes: a HUD layer 35 points below
+// its place holds the pause button and the panel; the level takes touches.
+class MarketStandIn : public LevelChrome {
+  public:
+    MarketStandIn() : LevelChrome(LevelKind::Market) {}
+    bool init() override {
+        if (!Layer::init()) return false;
+        setBackKeyEnabled(true);
+        hudLayer = eng::Layer::create();
+        addChild(hudLayer, 5000);
+        hudLayer->setPosition(hudLayer->x(), hudLayer->y() - 35.f);
+        buildSettingsPanel(hudLayer, hudLayer);
+        applySoundState();
+        setTouchEnabled(true);
+        return true;
+    }
+    eng::Layer* hudLayer = nullptr;
+};
+
+const char* kindName(LevelKind k);
+
+} // namespace chores::test
+
+namespace chores {
+// Names the level in test output.
+inline void PrintTo(LevelKind k, std::ostream* os) {
+    *os << test::kindName(k);
+}
+} // namespace chores
+
+namespace chores::test {
+
+inline const char* kindName(LevelKind k) {
+    switch (k) {
+    case LevelKind::Market:
+        return "Market";
+    case LevelKind::Recycle:
+        return "Recycle";
+    case LevelKind::Fruit:
+        return "Fruit";
+    case LevelKind::Cleaning:
+        return "Cleaning";
+    }
+    return "?";
+}
+
+class ChromeHarness : public GameHarness {
+  protected:
+    void SetUp() override {
+        GameHarness::SetUp();
+        for (const Art& a : kChromeArt) art(a.name, a.width, a.height);
+        engine->setDesignResolution(2048, 1152, eng::ResolutionPolicy::ExactFit);
+    }
+
+    // Builds the level of `kind` and runs its first frame.
+    LevelChrome* startLevel(LevelKind kind) {
+        LevelChrome* level = nullptr;
+        switch (kind) {
+        case LevelKind::Market:
+            level = start<Probe<MarketStandIn>>();
+            break;
+        case LevelKind::Recycle:
+            level = start<Probe<RecycleArea>>();
+            break;
+        case LevelKind::Fruit:
+            level = start<Probe<FruitCutting>>();
+            break;
+        case LevelKind::Cleaning:
+            level = start<Probe<CleanningView>>();
+            break;
+        }
+        runFrames(1);
+        return level;
+    }
+    static HookRecorder* hooksOf(LevelChrome* level) { return dynamic_cast<HookRecorder*>(level); }
+
+    // Presses a panel button as a finger does; returns the frame it fired in.
+    std::uint64_t press(eng::Node* item) { return tap(centre(item)); }
+
+    static std::string imageOf(eng::Node* shown) {
+        auto* s = dynamic_cast<eng::Sprite*>(shown);
+        return s ? s->imageName() : std::string{};
+    }
+    std::vector<std::uint64_t> framesOf(eng::AudioEvent::Kind kind, const std::string& file = {}) const {
+        std::vector<std::uint64_t> out;
+        for (const SoundEvent& e : soundsOf(kind))
+            if (file.empty() || e.event.file == file) out.push_back(e.frame);
+        return out;
+    }
+    std::size_t eventsAt(eng::AudioEvent::Kind kind, std::uint64_t frame,
+                         const std::string& file = {}) const {
+        std::size_t n = 0;
+        for (std::uint64_t f : framesOf(kind, file)) n += f == frame ? 1 : 0;
+        return n;
+    }
+
+    static void expectAt(const eng::Node* n, float designX, float designY) {
+        ASSERT_NE(n, nullptr);
+        const eng::Vec2 p = dp(designX, designY);
+        EXPECT_FLOAT_EQ(n->x(), p.x);
+        EXPECT_FLOAT_EQ(n->y(), p.y);
+    }
+    static void expectScale(const eng::Node* n, eng::Vec2 s) {
+        ASSERT_NE(n, nullptr);
+        EXPECT_FLOAT_EQ(n->scaleX(), s.x);
+        EXPECT_FLOAT_EQ(n->scaleY(), s.y);
+    }
+    static bool scaled(const eng::Node* n, eng::Vec2 s) { return n->scaleX() == s.x && n->scaleY() == s.y; }
+
+    static constexpr Art kChromeArt[] = {
+        {"setting.png", 80, 80},
+        {"black_bg.png", 1024, 768},
+        {"setting_bg.png", 700, 500},
+        {"close.png", 60, 60},
+        {"home.png", 100, 100},
+        {"soundon.png", 100, 100},
+        {"soundof.png", 100, 100},
+        {"next.png", 100, 100},
+        {"share.png", 100, 100},
+        {"menu.png", 100, 100},
+        {"labelcomp_bg.png", 1024, 768},
+        {"labelcomp_level.png", 400, 100},
+        {"labelcomp_blank.png", 700, 450},
+        {"labelcomp_star.png", 120, 120},
+        {"labelcomp_home.png", 100, 100},
+        {"labelcomp_menu.png", 100, 100},
+        {"labelcomp_next.png", 100, 100},
+        {"labelcomp_close.png", 100, 100},
+    };
+};
+
+} // namespace chores::test
