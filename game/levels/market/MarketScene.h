@@ -1,21 +1,239 @@
 #pragma once
-// The supermarket level: a shopper drives a trolley along a shop floor five
-// screens wide, picks the listed articles and pays at the counter.
-// For now this is only the level's stage: its background, and the back key
-// back to level select. Its play arrives with the level's own work.
-#include "engine/nodes/Layer.h"
+// The supermarket level: a shopper pushes a trolley along a shop floor five
+// screens wide; the child reads a random shopping list, drives the trolley
+// with an on-screen joystick, drags the listed articles from the shelves into
+// the trolley, has the list stamped at the far end and pays at the counter.
+//
+// One class, split by concern:
+//   MarketSetup.cpp     the initialiser, the opening, touch on/off, per frame
+//   MarketList.cpp      the shopping list, the list book and the small note
+//   MarketDrive.cpp     the joystick and the trolley's drive
+//   MarketTouch.cpp     the level layer's touch handlers (the order of shares)
+//   MarketPicking.cpp   picking articles and dropping them into the trolley
+//   MarketShopper.cpp   the shopper figure
+//   MarketCheckout.cpp  the far-end check, stamping and the checkout
+//   (picking, the figure and the checkout are the trip's second half; until
+//   they arrive, their hooks are placeholders and MarketTouch.cpp marks
+//   where their shares of a touch go)
+//   MarketTables.h      positions, images and timings, one row per line
+//
+// Space: the level layer sits 16 points above its default place and the HUD
+// layer 35 points below its own; the world layer (the shop floor) scrolls
+// with the trolley. A design point given for a world-layer node is in that
+// layer's space. U is the uniform design scale.
+//
+// Arrays marked 1-based leave element 0 empty. Flags are plain ints; some
+// latches use 1000 and 10000 as their "set" values.
+#include "engine/core/Geometry.h"
+#include "engine/input/Touch.h"
 #include "game/app/SceneFactory.h"
+#include "game/chrome/LevelChrome.h"
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+namespace eng {
+class Label;
+class Layer;
+class MenuItem;
+class ParticleSystem;
+class Sprite;
+} // namespace eng
 
 namespace chores {
 
-class MarketScene : public eng::Layer {
+class VekButton;
+class VekButtonImage;
+
+// The joystick's vertical offset, points; the market's initialiser sets it to 0.
+extern std::int32_t I5_Height;
+
+class MarketScene : public LevelChrome {
   public:
     static eng::Scene* scene() { return makeScene<MarketScene>(); }
-    MarketScene() = default;
+    MarketScene() : LevelChrome(LevelKind::Market) {}
     bool init() override;
 
-    // Every level: stop all effects and go back to level select.
-    void backKeyPressed() override;
+    // --- set-up, opening, input switch, per frame (MarketSetup.cpp) --------
+    void onLoad();
+    void gameStart();
+    void touchON() override;
+    void touchOFF() override;
+    void card_method(); // 1 s after the book is closed: clears the far-end latches
+    void trolly_sound_stop();
+    void update(float dt) override;
+
+    // --- the shopping list (MarketList.cpp) ---------------------------------
+    void MenuCardOpen();
+    void menu_close(eng::MenuItem* sender);
+    void menu_card_method(eng::MenuItem* sender);
+    void note_load();
+    void updateMenu_Partical();
+    // After an article of `category` finished landing: its row's book and
+    // note labels show what is still wanted; a complete row sparkles.
+    void updateListCount(int category);
+    // Category codes 1..5 (vegetable, fruit, toy, drink, dress); 0 for others.
+    int wantedCount(int category) const;
+    int listedArticle(int category) const;
+    bool categoryComplete(int category) const;
+
+    // --- the joystick and the drive (MarketDrive.cpp) -----------------------
+    void flying();
+    // Whether (px, py) lies in the triangle, by comparing areas; single
+    // precision with a 0.001 tolerance, as the joystick was tuned with.
+    static bool TriangleFormula(float x1, float y1, float x2, float y2, float x3, float y3, float px,
+                                float py);
+    // Area by Heron's formula; NaN for a negative product under the root.
+    static float HeronsFormula(float x1, float y1, float x2, float y2, float x3, float y3);
+
+    // --- the far-end check and the checkout (MarketCheckout.cpp) ------------
+    void finalMenuCardOpen();
+    void tapHand();
+
+    // --- the shopper figure (MarketShopper.cpp) -------------------------------
+    void charMoveFirst();
+    void charMoveSecond();
+
+    // --- touches (MarketTouch.cpp) ----------------------------------------------
+    void touchesBegan(const eng::TouchSet& touches) override;
+    void touchesMoved(const eng::TouchSet& touches) override;
+    void touchesEnded(const eng::TouchSet& touches) override;
+
+    // Shelf sprites and their home points of a category code 1..5, 1-based
+    // (element 0 empty); empty spans for other codes.
+    std::span<eng::Sprite*> shelfItems(int category);
+    std::span<eng::Vec2> shelfHomes(int category);
+
+    // --- layers and scenery -------------------------------------------------------
+    eng::Size winSize;
+    eng::Layer* worldLayer = nullptr; // z 5 in the level layer
+    eng::Layer* hudLayer = nullptr;   // z 5000, 35 points down
+    eng::Layer* noteLayer = nullptr;  // z 50, made by note_load
+    std::array<eng::Sprite*, 5> backgroundPanels{};
+    eng::Sprite* listBoard = nullptr;
+    eng::Sprite* tapHandSprite = nullptr;
+    eng::Sprite* backArrowSprite = nullptr;
+    VekButtonImage* bookButtonItem = nullptr;
+    VekButton* bookButtonMenu = nullptr; // never on screen
+    eng::Sprite* counterSprite = nullptr;
+    eng::Sprite* clipSprite = nullptr;
+    std::array<eng::Sprite*, 5> curtSprites{};
+
+    // --- the trolley (world layer) --------------------------------------------------
+    eng::Sprite* trolleyShadow = nullptr;
+    eng::Sprite* trolleyBack = nullptr; // its x is the trolley's x
+    eng::Sprite* trolleyFront = nullptr;
+    eng::Sprite* wheelLeft = nullptr;
+    eng::Sprite* wheelRight = nullptr;
+    eng::Sprite* smallWheelLeft = nullptr;
+    eng::Sprite* smallWheelRight = nullptr;
+    eng::Sprite* basketMarker = nullptr; // invisible; its box is the drop area
+
+    // --- shelf articles (world layer), 1-based -------------------------------------
+    std::array<eng::Sprite*, 9> vegetableItems{};
+    std::array<eng::Sprite*, 7> fruitItems{};
+    std::array<eng::Sprite*, 11> toyItems{};
+    std::array<eng::Sprite*, 10> drinkItems{};
+    std::array<eng::Sprite*, 6> clothItems{};
+    std::array<eng::Vec2, 9> vegetableHome{};
+    std::array<eng::Vec2, 7> fruitHome{};
+    std::array<eng::Vec2, 11> toyHome{};
+    std::array<eng::Vec2, 10> drinkHome{};
+    std::array<eng::Vec2, 6> clothHome{};
+
+    // --- checkout props --------------------------------------------------------------
+    std::array<eng::Sprite*, 11> coins{}; // 1-based
+    eng::Sprite* billBook = nullptr;
+    eng::Sprite* paidSprite = nullptr;
+    eng::Sprite* stampSprite = nullptr;
+    std::array<eng::Sprite*, 5> okMarks{}; // list rows 1..5 at [0..4]
+    eng::Sprite* bigStamp = nullptr;
+
+    // --- the joystick (level layer) ------------------------------------------------------
+    eng::Sprite* joystickBase = nullptr;
+    eng::Sprite* joystickKnob = nullptr;
+    eng::Vec2 joystickCentre; // the base's position, level layer space
+    float joystickRadius = 0; // half the base's content width times U
+    int joystickHeld = 0;     // the knob was touched when the touch began
+    float stepX = 0;          // design units per frame: -5, 0, 5
+    float stepY = 0;          // -5, 0, 5; moves nothing, keeps the drive going
+    float wheelTurn = 0;      // degrees per frame: -20, 0, 20
+    int joystickUsed = 0;     // 1000 after the first drive frame
+    int cartEffectId = 0;     // the looping "cart.mp3"
+    int cartSoundIdle = 1;    // 1 while that loop is not playing
+
+    // --- trip state ---------------------------------------------------------------------------
+    int backArrowShown = 1000; // 1 while the back arrow waits for the next touch
+    int atFarEnd = 0;          // 1 from a far-end trigger until the trolley leaves the end
+    int shelvesActive = 0;
+    int checkoutReady = 0; // 1000 once the list passed the far-end check
+    int toyPromptDone = 0;
+    int drinkPromptDone = 0;
+    int clothPromptDone = 0;
+    int listCheckBusy = 0;   // 10000 while the far-end check runs
+    int farEndTriggered = 0; // 10000 from a trigger until card_method
+    int stampCount = 0;      // rows stamped; above 5 no far-end trigger
+    int shoppingStarted = 0;
+    int noteShown = 0;
+    int coinCount = 0;
+    int pickedCategory = 1;
+    int pickedIndex = 0;
+    int nextItemSlot = 1; // next free index of trolleyItems
+    int nextItemTag = 10000;
+    int draggedTag = 0;
+    int draggedIndex = 0;
+    int basketCount = 0;
+    int landedCount = 1;
+    // Per category in the order vegetable, fruit, DRINK, TOY, dress (not the
+    // category codes' order): the number the next accepted article will have.
+    std::array<int, 5> nextOfCategory{1, 1, 1, 1, 1};
+    // Per category code 1..5 at [code - 1]: articles landed in the basket.
+    std::array<int, 5> collected{};
+    // Picked copies, 1-based, entries 1 .. nextItemSlot - 1 in use.
+    std::array<eng::Sprite*, 101> trolleyItems{};
+    // Where landed copies sit, world layer space, 1-based; set every frame.
+    std::array<eng::Vec2, 11> basketSlots{};
+    eng::ParticleSystem* trolleyParticle = nullptr;
+
+    // --- the list (0 until the board is tapped) -------------------------------------------
+    int listVegetable = 0;  // 1..8
+    int listFruit = 0;      // 1..6
+    int listDrink = 0;      // 4..9: drinks 1 to 3 are never listed
+    int listToy = 0;        // 1..10
+    int listCloth = 0;      // 1..5
+    int wantVegetables = 0; // 1 or 2 each
+    int wantFruits = 0;
+    int wantDrinks = 0;
+    int wantToys = 0;
+    int wantCloths = 0;
+    // Book and note rows in list order: vegetable, toy, fruit, drink, dress.
+    eng::Sprite* listDimmer = nullptr;
+    eng::Sprite* listBook = nullptr;
+    std::array<eng::Sprite*, 5> bookItems{};
+    std::array<eng::Label*, 5> bookCounts{};
+    std::array<eng::Sprite*, 5> bookTicks{};
+    VekButtonImage* closeButtonItem = nullptr;
+    VekButton* closeButtonMenu = nullptr;
+    eng::Sprite* noteSprite = nullptr;
+    std::array<eng::Sprite*, 5> noteItems{};
+    std::array<eng::Label*, 5> noteCounts{};
+    eng::ParticleSystem* categoryDoneParticle = nullptr;
+
+    // --- the shopper figure: its parts arrive with the shopper (MarketShopper.cpp)
+
+  protected:
+    void hideLevelHints() override;
+    void setLevelMenusTouch(bool on) override;
+
+  private:
+    // The joystick's shares of the touch handlers; `p` is the touch in
+    // screen points already lowered by 24.
+    void joystickBegan(eng::Vec2 p);
+    void joystickMoved(eng::Vec2 p);
+    void joystickEnded();
+    // The trolley parts' x at the left or right end, design units.
+    void putTrolleyAtEnd(bool rightEnd);
 };
 
 } // namespace chores

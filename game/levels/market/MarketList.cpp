@@ -1,0 +1,267 @@
+// The shopping list: drawn when the child taps the list board, shown in the
+// list book, and kept in a small note in the corner while shopping.
+#include "engine/actions/MoveTo.h"
+#include "engine/actions/RepeatForever.h"
+#include "engine/actions/ScaleTo.h"
+#include "engine/actions/Sequence.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/Layer.h"
+#include "engine/nodes/ParticleSystem.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/platform/Engine.h"
+#include "game/app/DesignFrame.h"
+#include "game/kit/VekButton.h"
+#include "game/kit/VekButtonImage.h"
+#include "game/levels/market/MarketScene.h"
+#include "game/levels/market/MarketTables.h"
+#include "game/screens/SoundFile.h"
+
+#include <string>
+
+namespace chores {
+
+namespace {
+
+using namespace market;
+
+std::string countText(int n) {
+    return "X " + std::to_string(n);
+}
+
+eng::Label* countLabel(int n, float size) {
+    eng::Label* l = eng::Label::create(countText(n), kListFont, size);
+    l->setColor(kListRed);
+    return l;
+}
+
+eng::Vec2 at(eng::Vec2 design) {
+    return designPoint(design.x, design.y);
+}
+
+// The list row (0..4) that shows a category code, or -1.
+int rowOf(int category) {
+    for (std::size_t i = 0; i < kListRows.size(); ++i)
+        if (kListRows[i].category == category) return static_cast<int>(i);
+    return -1;
+}
+
+void scaleTo(eng::Node* n, double seconds, float s) {
+    if (n) n->runAction(eng::ScaleTo::create(seconds, s));
+}
+
+} // namespace
+
+int MarketScene::wantedCount(int category) const {
+    switch (category) {
+    case kVegetable:
+        return wantVegetables;
+    case kFruit:
+        return wantFruits;
+    case kToy:
+        return wantToys;
+    case kDrink:
+        return wantDrinks;
+    case kDress:
+        return wantCloths;
+    default:
+        return 0;
+    }
+}
+
+int MarketScene::listedArticle(int category) const {
+    switch (category) {
+    case kVegetable:
+        return listVegetable;
+    case kFruit:
+        return listFruit;
+    case kToy:
+        return listToy;
+    case kDrink:
+        return listDrink;
+    case kDress:
+        return listCloth;
+    default:
+        return 0;
+    }
+}
+
+bool MarketScene::categoryComplete(int category) const {
+    if (category < kVegetable || category > kDress) return false;
+    return collected[static_cast<std::size_t>(category - 1)] == wantedCount(category);
+}
+
+void MarketScene::MenuCardOpen() {
+    eng::Engine& e = eng::Engine::get();
+    e.audio().playEffect("button.m4a");
+    scheduleOnce(&SoundFile::followTheList, 0.1f);
+    touchOFF();
+
+    // Each draw takes a fresh number, in this order; a recorded session
+    // replays the same list only if the order never changes.
+    auto draw = [&e] { return e.random().next(); };
+    wantVegetables = static_cast<int>(draw() & 1u) + 1;
+    wantToys = static_cast<int>(draw() & 1u) + 1;
+    wantFruits = static_cast<int>(draw() & 1u) + 1;
+    wantDrinks = static_cast<int>(draw() & 1u) + 1;
+    wantCloths = static_cast<int>(draw() & 1u) + 1;
+    listDrink = static_cast<int>(draw() % 6u) + 4; // drinks 1..3 are never asked for
+    listVegetable = static_cast<int>(draw() & 7u) + 1;
+    listFruit = static_cast<int>(draw() % 6u) + 1;
+    listToy = static_cast<int>(draw() % 10u) + 1;
+    listCloth = static_cast<int>(draw() % 5u) + 1;
+
+    const float u = designScale();
+    listDimmer = eng::Sprite::create("black_bg.png");
+    listDimmer->setPosition(at(kListCentre));
+    listDimmer->setScale(0.f);
+    addChild(listDimmer, 500);
+    listDimmer->runAction(eng::ScaleTo::create(0.1, designScaleX(), designScaleY()));
+
+    listBook = eng::Sprite::create("book.png");
+    listBook->setPosition(at(kListCentre));
+    listBook->setScale(0.f);
+    hudLayer->addChild(listBook, 200);
+    listBook->runAction(eng::ScaleTo::create(0.3, u));
+
+    for (std::size_t i = 0; i < kListRows.size(); ++i) {
+        const ListRow& row = kListRows[i];
+        bookItems[i] =
+            eng::Sprite::create(row.picturePrefix + std::to_string(listedArticle(row.category)) + ".png");
+        bookItems[i]->setPosition(at(row.bookPicture));
+        bookItems[i]->setScale(0.f);
+        hudLayer->addChild(bookItems[i], 200);
+        bookItems[i]->runAction(eng::ScaleTo::create(row.growTime, u));
+    }
+
+    closeButtonItem =
+        VekButtonImage::imageAdd("btn_close.png", "btn_close.png", this, &MarketScene::menu_close);
+    const eng::Vec2 close = at(kCloseButton);
+    closeButtonMenu = VekButton::btnAdd(closeButtonItem, hudLayer, close.x, close.y);
+    closeButtonItem->applyScale(0.f);
+    closeButtonMenu->applyReorder(closeButtonMenu, 200);
+    closeButtonItem->runAction(eng::ScaleTo::create(0.6, u));
+
+    for (std::size_t i = 0; i < kListRows.size(); ++i) {
+        bookCounts[i] = countLabel(wantedCount(kListRows[i].category), kBookLabelSize);
+        bookCounts[i]->setPosition(at(kListRows[i].bookLabel));
+        bookCounts[i]->setScale(0.f);
+        hudLayer->addChild(bookCounts[i], 200);
+        bookCounts[i]->runAction(eng::ScaleTo::create(0.6, u));
+    }
+
+    // The board and the hand leave for good: the list is drawn only once.
+    listBoard->setPosition(designPoint(5e7f, 5e7f));
+    tapHandSprite->setPosition(5e6f, 5e6f);
+    tapHandSprite->stopAllActions();
+
+    for (std::size_t i = 0; i < kListRows.size(); ++i) {
+        bookTicks[i] = eng::Sprite::create("right.png");
+        bookTicks[i]->setScale(0.f);
+        hudLayer->addChild(bookTicks[i], 500);
+        bookTicks[i]->setPosition(bookItems[i]->position());
+    }
+}
+
+void MarketScene::menu_close(eng::MenuItem*) {
+    scheduleOnce(&MarketScene::card_method, 1.f);
+    eng::Engine::get().audio().playEffect("button.m4a");
+    const float u = designScale();
+
+    if (shoppingStarted == 0) {
+        shoppingStarted = 1;
+        scheduleOnce(&SoundFile::itsTimeToDoShoping, 1.f);
+        charMoveSecond();
+        for (eng::Sprite* s : {joystickBase, joystickKnob})
+            s->runAction(eng::RepeatForever::create(
+                eng::Sequence::create({eng::ScaleTo::create(0.5, 1.3f * u), eng::ScaleTo::create(0.5, u)})));
+    }
+
+    scaleTo(listDimmer, 0.5, 0.f);
+    scaleTo(listBook, 0.5, 0.f);
+    for (eng::Sprite* s : bookItems) scaleTo(s, 0.2, 0.f);
+    scaleTo(closeButtonItem, 0.2, 0.f);
+    for (eng::Label* l : bookCounts) scaleTo(l, 0.2, 0.f);
+    for (eng::Sprite* s : bookTicks) scaleTo(s, 0.2, 0.f);
+
+    if (checkoutReady == 1000) {
+        joystickBase->setVisible(false);
+        joystickKnob->setVisible(false);
+        bookButtonMenu->setVisible(false);
+        bookButtonMenu->setEnabled(false);
+        tapHand();
+    }
+
+    for (eng::Sprite* ok : okMarks) ok->setVisible(false);
+    shelvesActive = 1;
+
+    if (noteShown == 0) {
+        noteShown = 1;
+        joystickBase->setVisible(true);
+        joystickKnob->setVisible(true);
+        note_load();
+    }
+
+    schedule(&MarketScene::flying);
+    touchON();
+}
+
+void MarketScene::menu_card_method(eng::MenuItem*) {
+    eng::Engine::get().audio().playEffect("button.m4a");
+    const float u = designScale();
+    for (eng::Sprite* s : {listDimmer, listBook}) {
+        if (!s) continue; // the book is built by the first tap on the board
+        s->runAction(eng::MoveTo::create(0.1, {512, 384}));
+        s->runAction(eng::ScaleTo::create(0.3, u));
+    }
+    for (eng::Sprite* s : bookItems) scaleTo(s, 0.6, u);
+    for (eng::Label* l : bookCounts) scaleTo(l, 0.6, u);
+    scaleTo(closeButtonItem, 0.6, 0.7f * u);
+    unschedule(&MarketScene::flying);
+    touchOFF();
+}
+
+void MarketScene::note_load() {
+    noteLayer = eng::Layer::create();
+    addChild(noteLayer, 50);
+    const float u = designScale();
+
+    noteSprite = eng::Sprite::create("extra_note.png");
+    noteSprite->setPosition(at(kNoteSprite));
+    noteSprite->setScale(u);
+    noteLayer->addChild(noteSprite, 50);
+
+    for (std::size_t i = 0; i < kListRows.size(); ++i) {
+        const ListRow& row = kListRows[i];
+        noteItems[i] =
+            eng::Sprite::create(row.picturePrefix + std::to_string(listedArticle(row.category)) + ".png");
+        noteItems[i]->setPosition(at(row.notePicture));
+        noteItems[i]->setScale(row.noteScale * u);
+        noteLayer->addChild(noteItems[i], 50);
+    }
+    for (std::size_t i = 0; i < kListRows.size(); ++i) {
+        noteCounts[i] = countLabel(wantedCount(kListRows[i].category), kNoteLabelSize);
+        noteCounts[i]->setPosition(at(kListRows[i].noteLabel));
+        noteCounts[i]->setScale(u);
+        noteLayer->addChild(noteCounts[i], 50);
+    }
+}
+
+void MarketScene::updateMenu_Partical() {
+    categoryDoneParticle = eng::ParticleSystem::create("Complete_star_Particle.plist");
+    categoryDoneParticle->setPosition(at(kCategoryDoneParticle));
+    categoryDoneParticle->setScale(designScale());
+    hudLayer->addChild(categoryDoneParticle, 4000);
+}
+
+void MarketScene::updateListCount(int category) {
+    const int row = rowOf(category);
+    if (row < 0) return;
+    const std::size_t r = static_cast<std::size_t>(row);
+    const int done = collected[static_cast<std::size_t>(category - 1)];
+    const std::string text = countText(wantedCount(category) - done);
+    if (bookCounts[r]) bookCounts[r]->setString(text);
+    if (noteCounts[r]) noteCounts[r]->setString(text);
+    if (done == wantedCount(category)) updateMenu_Partical();
+}
+
+} // namespace chores
