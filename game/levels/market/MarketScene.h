@@ -220,7 +220,33 @@ class MarketScene : public LevelChrome {
     std::array<eng::Label*, 5> noteCounts{};
     eng::ParticleSystem* categoryDoneParticle = nullptr;
 
-    // --- the shopper figure: its parts arrive with the shopper (MarketShopper.cpp)
+    // --- the shopper figure (MarketShopper.cpp) -----------------------------------
+    // The fourteen parts, indexed in the order partHome is filled.
+    enum ShopperPart {
+        kBody,
+        kLips,
+        kHair,
+        kFace,
+        kEyeAnimLeft,
+        kEyeAnimRight,
+        kEyeWhiteLeft,
+        kEyeWhiteRight,
+        kEyeballLeft,
+        kEyeballRight,
+        kEarLeft,
+        kEarRight,
+        kEyebrow,
+        kNose,
+        kShopperPartCount
+    };
+    // Null when char_flag is not 1..4. Parts that the look never adds to the
+    // scene (char_flag 3's ears) are still held by the level (see
+    // heldParts) so they live as long as it does.
+    std::array<eng::Sprite*, kShopperPartCount> shopperParts{};
+    std::array<eng::Vec2, kShopperPartCount> partHome{};
+    int lastExpression = 0; // 1 after a happy face, 2 after a sad one
+                            // --- the picking (MarketPicking.cpp) and checkout (MarketCheckout.cpp) fields
+                            // go below this line.
 
   protected:
     void hideLevelHints() override;
