@@ -1,4 +1,5 @@
 #include "hosts/desktop/Player.h"
+#include "hosts/common/HostArgs.h"
 
 #include "engine/audio/RecordingAudioDevice.h"
 #include "engine/core/Clock.h"
@@ -42,12 +43,7 @@ namespace {
 constexpr const char* kTitle = "Supermarket Chores";
 
 std::vector<std::string> assetRoots(const PlayerOptions& o) {
-    std::vector<std::string> roots;
-    if (!o.assetsDir.empty()) roots.push_back(o.assetsDir);
-    std::error_code ec;
-    const std::string pack = CHORES_ASSET_PACK;
-    if (!pack.empty() && std::filesystem::is_directory(pack, ec)) roots.push_back(pack);
-    return roots;
+    return host::assetRoots(o.assetsDir, CHORES_ASSET_PACK);
 }
 
 // A recorded session starts from a fresh settings file, as every runner

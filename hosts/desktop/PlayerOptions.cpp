@@ -1,5 +1,7 @@
 #include "hosts/desktop/PlayerOptions.h"
 
+#include "hosts/common/HostArgs.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -12,19 +14,10 @@ const char* const kPlayerUsage =
 
 namespace {
 
-template <class T> bool parseWhole(const std::string& s, T& out, T lo, T hi) {
-    T v{};
-    const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (s.empty() || r.ec != std::errc() || r.ptr != s.data() + s.size() || v < lo || v > hi) return false;
-    out = v;
-    return true;
-}
+using host::parseWhole;
 
 bool parseSize(const std::string& s, int& w, int& h) {
-    const auto x = s.find('x');
-    if (x == std::string::npos) return false;
-    return parseWhole(s.substr(0, x), w, 1, kMaxWindowSide) &&
-           parseWhole(s.substr(x + 1), h, 1, kMaxWindowSide);
+    return host::parseSize(s, w, h, kMaxWindowSide);
 }
 
 bool parseSeconds(const std::string& s, double& out) {

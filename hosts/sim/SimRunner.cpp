@@ -1,4 +1,5 @@
 #include "hosts/sim/SimRunner.h"
+#include "hosts/common/HostArgs.h"
 
 #include "hosts/common/DemoEntry.h"
 
@@ -30,12 +31,7 @@ namespace {
 using Op = ScriptCommand::Op;
 
 std::vector<std::string> assetRoots(const SimOptions& o) {
-    std::vector<std::string> roots;
-    if (!o.assetsDir.empty()) roots.push_back(o.assetsDir);
-    std::error_code ec;
-    const std::string pack = CHORES_ASSET_PACK;
-    if (!pack.empty() && std::filesystem::is_directory(pack, ec)) roots.push_back(pack);
-    return roots;
+    return host::assetRoots(o.assetsDir, CHORES_ASSET_PACK);
 }
 
 // Tears the engine down however the run ends; the trace is unhooked first so
