@@ -209,7 +209,7 @@ void Engine::deliverTouch(const InputEvent& e) {
             RefPtr<Touch> old = it->second;
             touches_.erase(it);
             old->moveTo(e.view);
-            touchDispatcher_.dispatch(TouchPhase::Cancelled, {old.get()});
+            dispatchOne(TouchPhase::Cancelled, old.get());
             touchDispatcher_.forget(old.get());
         }
         if (touches_.size() >= kMaxTouches) return;
@@ -217,13 +217,13 @@ void Engine::deliverTouch(const InputEvent& e) {
         RefPtr<Touch> touch(t);
         t->release(); // RefPtr holds the only reference
         touches_.emplace(e.id, touch);
-        touchDispatcher_.dispatch(TouchPhase::Began, {t});
+        dispatchOne(TouchPhase::Began, t);
         break;
     }
     case InputEvent::Move:
         if (it == touches_.end()) return;
         it->second->moveTo(e.view);
-        touchDispatcher_.dispatch(TouchPhase::Moved, {it->second.get()});
+        dispatchOne(TouchPhase::Moved, it->second.get());
         break;
     case InputEvent::Up:
     case InputEvent::Cancel: {
@@ -231,14 +231,20 @@ void Engine::deliverTouch(const InputEvent& e) {
         RefPtr<Touch> t = it->second;
         touches_.erase(it);
         t->moveTo(e.view);
-        touchDispatcher_.dispatch(e.kind == InputEvent::Up ? TouchPhase::Ended : TouchPhase::Cancelled,
-                                  {t.get()});
+        dispatchOne(e.kind == InputEvent::Up ? TouchPhase::Ended : TouchPhase::Cancelled, t.get());
         touchDispatcher_.forget(t.get());
         break;
     }
     case InputEvent::Back:
         break;
     }
+}
+
+void Engine::dispatchOne(TouchPhase phase, Touch* t) {
+    // One reused set: a drag delivers a move every frame, which must not
+    // allocate.
+    oneTouch_.assign(1, t);
+    touchDispatcher_.dispatch(phase, oneTouch_);
 }
 
 std::string gameClassName(const Node* node) {

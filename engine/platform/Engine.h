@@ -146,6 +146,7 @@ class Engine {
     void applySceneChange();
     void deliverInput();
     void deliverTouch(const InputEvent& e);
+    void dispatchOne(TouchPhase phase, Touch* t);
 
     AssetPaths assets_;
     Scheduler scheduler_;
@@ -178,6 +179,7 @@ class Engine {
     std::vector<InputEvent> input_;
     std::vector<InputEvent> inputScratch_;
     std::map<int, RefPtr<Touch>> touches_;
+    TouchSet oneTouch_ = TouchSet(1, nullptr);
 };
 
 // The game-side class name of a node ("HelloWorld"), or "" for the
