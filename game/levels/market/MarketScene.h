@@ -12,10 +12,8 @@
 //   MarketPicking.cpp   picking articles and dropping them into the trolley
 //   MarketShopper.cpp   the shopper figure
 //   MarketCheckout.cpp  the far-end check, stamping and the checkout
-//   (picking, the figure and the checkout are the trip's second half; until
-//   they arrive, their hooks are placeholders and MarketTouch.cpp marks
-//   where their shares of a touch go)
 //   MarketTables.h      positions, images and timings, one row per line
+//   ShopperTables.h     the shopper's four looks, one row per part
 //
 // Space: the level layer sits 16 points above its default place and the HUD
 // layer 35 points below its own; the world layer (the shop floor) scrolls
@@ -87,18 +85,40 @@ class MarketScene : public LevelChrome {
     // Area by Heron's formula; NaN for a negative product under the root.
     static float HeronsFormula(float x1, float y1, float x2, float y2, float x3, float y3);
 
+    // --- picking articles (MarketPicking.cpp) ---------------------------------
+    // End of a landing: the copy sinks into the basket and counts for its
+    // category code 1..5 (other codes count nothing).
+    void reoderSprite(int category);
+    void trolly_Partical();
+
     // --- the far-end check and the checkout (MarketCheckout.cpp) ------------
     void finalMenuCardOpen();
+    void ok_method(); // one stamp, every 1 s after a passed check
     void tapHand();
+    void coinLoad(); // one coin, every 0.5 s after the checkout tap
+    void loadBill();
+    void method_paid();
 
     // --- the shopper figure (MarketShopper.cpp) -------------------------------
-    void charMoveFirst();
-    void charMoveSecond();
+    // Builds the figure of char_flag's look (none for other values); part of
+    // onLoad, after the trolley has been set gliding.
+    void charLoad();
+    void charMoveFirst();    // the walk-in; random faces every 5.5 s
+    void charMoveSecond();   // the walk-off when shopping starts
+    void charSetOnCounter(); // 3 s later: at the counter, random faces every 3 s
+    void CharGetPosition();  // every part's position into partHome
+    void onRandomExpression();
+    void HappyExpression(); // the normal face follows 1 s later
+    void SadExpression();   // likewise
+    void NormalExpression();
 
     // --- touches (MarketTouch.cpp) ----------------------------------------------
     void touchesBegan(const eng::TouchSet& touches) override;
     void touchesMoved(const eng::TouchSet& touches) override;
     void touchesEnded(const eng::TouchSet& touches) override;
+    // The engine ends a touch it can no longer follow: released like an
+    // ended one, except that a dragged copy always goes back to its shelf.
+    void touchesCancelled(const eng::TouchSet& touches) override;
 
     // Shelf sprites and their home points of a category code 1..5, 1-based
     // (element 0 empty); empty spans for other codes.
@@ -245,8 +265,18 @@ class MarketScene : public LevelChrome {
     std::array<eng::Sprite*, kShopperPartCount> shopperParts{};
     std::array<eng::Vec2, kShopperPartCount> partHome{};
     int lastExpression = 0; // 1 after a happy face, 2 after a sad one
-                            // --- the picking (MarketPicking.cpp) and checkout (MarketCheckout.cpp) fields
-                            // go below this line.
+    // The parts the look never adds to the scene (char_flag 3's ears), held
+    // for the level's life. They never enter the scene, so their walks and
+    // faces never advance and the action manager would hold them for ever:
+    // the level drops those actions when it goes (~MarketScene).
+    std::array<eng::RefPtr<eng::Node>, 2> heldParts;
+    ~MarketScene() override;
+    // --- the picking (MarketPicking.cpp) and checkout (MarketCheckout.cpp) fields
+    // go below this line.
+
+    // trolleyItems holds 100 copies (indices 1..100): once nextItemSlot
+    // passes that, shelves give no more copies until a slot is freed.
+    static constexpr int kTrolleyCapacity = 100;
 
   protected:
     void hideLevelHints() override;
@@ -260,6 +290,17 @@ class MarketScene : public LevelChrome {
     void joystickEnded();
     // The trolley parts' x at the left or right end, design units.
     void putTrolleyAtEnd(bool rightEnd);
+
+    // The article shares of the touch handlers (MarketPicking.cpp); `q` is
+    // the touch in the world layer's space, not lowered.
+    void pickArticle(eng::Vec2 q);
+    void dragCopy(eng::Vec2 q);
+    void dropCopy(eng::Vec2 q);
+    // The dragged copy flies back to its shelf and vanishes; its entry in
+    // trolleyItems is freed for the next pick.
+    void returnCopy(eng::Node* copy);
+    // The checkout's share of touch began (MarketCheckout.cpp).
+    void checkoutTap(eng::Vec2 q);
 };
 
 } // namespace chores

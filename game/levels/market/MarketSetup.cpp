@@ -231,7 +231,8 @@ void MarketScene::onLoad() {
     }
     glide(listBoard);
 
-    // The shopper figure is built here, then walks in.
+    // The shopper figure, built now that the trolley glides, walks in beside it.
+    charLoad();
     charMoveFirst();
 
     scheduleOnce(&MarketScene::gameStart, static_cast<float>(kGameStartDelay));

@@ -170,4 +170,98 @@ inline constexpr float kClothPromptX = 2867;
 inline constexpr const char* kDrinkPrompt = "pick up some drinks.m4a";
 inline constexpr const char* kClothPrompt = "select your  cloths now.m4a"; // two spaces, as recorded
 
+// --- picking: the copy a shelf gives, by category code ------------------------
+// The shelf test examines the codes in order 1..5 and each shelf from
+// article 1; the first box that holds the touch wins.
+inline constexpr const char* kVegetableNames[] = {"Pumpkin.m4a",  "Brinjal.m4a", "Garlic.m4a",
+                                                  "carrot.m4a",   "cabbage.m4a", "corn.m4a",
+                                                  "Potatoes.m4a", "Tomatoes.m4a"};
+inline constexpr const char* kFruitNames[] = {"Apple.m4a",   "Banana.m4a", "Grapes.m4a",
+                                              "Mangoes.m4a", "Orange.m4a", "Pineaaple.m4a"};
+struct CopyKind {
+    int category;
+    const char* imagePrefix;  // + article number + ".png"
+    const char* const* names; // name sound of article n at [n - 1]; null: picked silently
+    std::size_t nameCount;
+    std::size_t nextSlot; // index into nextOfCategory (vegetable, fruit, drink, toy, dress)
+};
+inline constexpr std::array<CopyKind, 5> kCopyKinds{{
+    {kVegetable, "vegetable_", kVegetableNames, std::size(kVegetableNames), 0},
+    {kFruit, "Fruit_", kFruitNames, std::size(kFruitNames), 1},
+    {kToy, "toy_", nullptr, 0, 3},
+    {kDrink, "colddrink_", nullptr, 0, 2},
+    {kDress, "cloth_", nullptr, 0, 4},
+}};
+inline constexpr int kCopyZ = 200;                     // a dragged copy, over everything on the floor
+inline constexpr int kLandedZ = 12;                    // in the basket: behind the trolley's front (15)
+inline constexpr double kCopyGrow = 0.3;               // seconds a picked copy takes to grow to U
+inline constexpr double kCopyFlight = 0.3;             // seconds to a basket slot, or back to the shelf
+inline constexpr double kCopyShrink = 0.3;             // seconds to 0.4 U in the basket
+inline constexpr float kLandedScale = 0.4f;            // of U
+inline constexpr float kCueDelay = 0.1f;               // seconds before a spoken cue
+inline constexpr eng::Vec2 kTrolleyParticle{555, 181}; // level layer: over the centred trolley
+inline constexpr int kSparkleZ = 4000;
+
+// --- the far-end check -------------------------------------------------------------
+// What is said when exactly one row is missing; a missing toy row alone
+// goes unsaid.
+struct MissingPrompt {
+    int category;
+    const char* file; // null: no prompt
+};
+inline constexpr std::array<MissingPrompt, 5> kMissingPrompts{{
+    {kVegetable, "Go to the vegetable corner.m4a"},
+    {kFruit, "fruit corner.m4a"},
+    {kToy, nullptr},
+    {kDrink, kDrinkPrompt},
+    {kDress, kClothPrompt},
+}};
+inline constexpr int kCheckBusy = 10000;      // listCheckBusy while the check runs
+inline constexpr int kCheckoutReady = 1000;   // checkoutReady once the list passed
+inline constexpr float kTouchOffAgain = 0.1f; // seconds: input is switched off twice
+inline constexpr double kBookMove = 0.1;      // the book's return to the centre
+inline constexpr double kBookGrow = 0.3;
+inline constexpr double kRowGrow = 0.6;    // pictures, labels, close button
+inline constexpr float kCloseScale = 0.7f; // of U, the close button when reopened
+inline constexpr double kTickGrow = 0.8;
+
+// --- the stamping: one row per second, the close button locked meanwhile --------
+//   call k   1..5: the stamp presses ok mark k (0.3 move, 0.2 + 0.2 press,
+//                  0.3 back to its rest); ok mark k - 1 shows
+//            6:    ok mark 5 shows, the stamp leaves, the close button works
+inline constexpr float kStampEvery = 1.f;
+inline constexpr int kStampRows = 5;
+inline constexpr eng::Vec2 kBigStampRest{902, 374}; // HUD layer
+inline constexpr double kStampMove = 0.3;
+inline constexpr double kStampPress = 0.2;
+inline constexpr float kStampPressScale = 0.8f; // of U
+inline constexpr float kBigStampAwayX = 825;    // design x; y is ok mark 5's minus 400 design units
+inline constexpr float kBigStampAwayDrop = 400;
+inline constexpr double kStampLeave = 0.5;
+
+// --- the checkout ------------------------------------------------------------------------
+inline constexpr eng::Vec2 kTapHand{802, 360}; // level layer, pointing at the shopper
+inline constexpr float kTapHandTilt = -45.f;   // degrees
+inline constexpr float kTapHandPulse = 1.2f;   // of U, 0.2 s up and 0.2 s down
+inline constexpr double kTapHandBeat = 0.2;
+// Coin k piles at (x, (5 k + 37) design units up), x alternating so the
+// column looks hand-stacked: 509 for odd k, 515 for even k.
+inline constexpr float kCoinEvery = 0.5f;
+inline constexpr int kCoinTotal = 10;
+inline constexpr float kCoinOddX = 509;
+inline constexpr float kCoinEvenX = 515;
+inline constexpr float kCoinStep = 5;
+inline constexpr float kCoinBase = 37;
+inline constexpr double kCoinGrow = 0.2;
+inline constexpr double kCoinDrop = 0.3;
+inline constexpr float kBillLater = 1.f; // seconds after the tenth coin
+inline constexpr double kBillGrow = 0.5;
+// The bill's stamp: 1.5 s to the bill, pressed 0.2 + 0.2 s (the paid mark
+// shows at 1.9 s), then 2 s away off the right edge.
+inline constexpr eng::Vec2 kBillStampAt{569, 193};
+inline constexpr eng::Vec2 kBillStampAway{2000, 193};
+inline constexpr double kBillStampMove = 1.5;
+inline constexpr double kBillStampLeave = 2.0;
+inline constexpr float kCompleteAfterBill = 2.5f; // seconds: the stamp is still moving away
+
 } // namespace chores::market

@@ -2,6 +2,9 @@
 // touch; this file fixes the order in which the shares see it. The joystick
 // and the list board test the touch in screen points lowered by 24; the
 // shelves and the shopper test it in the world layer's space, not lowered.
+//
+// Each handler reads the first touch of its set; the engine sends every
+// finger's events on their own, so a second finger is simply the next event.
 #include "engine/input/Touch.h"
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/Sprite.h"
@@ -13,19 +16,21 @@ namespace chores {
 
 namespace {
 
-// The first touch of the event, in screen points, lowered for the joystick.
-bool lowered(const eng::TouchSet& touches, eng::Vec2& p) {
+// The first touch of the event: `p` in screen points, lowered for the
+// joystick and the board; `q` in the world layer's space, as it landed.
+bool touchPoints(const eng::TouchSet& touches, const eng::Node* world, eng::Vec2& p, eng::Vec2& q) {
     if (touches.empty() || !touches.front()) return false;
     const eng::Vec2 at = touches.front()->location();
     p = {at.x, at.y - market::kTouchLowering};
+    q = world->convertToNodeSpace(at);
     return true;
 }
 
 } // namespace
 
 void MarketScene::touchesBegan(const eng::TouchSet& touches) {
-    eng::Vec2 p;
-    if (!lowered(touches, p)) return;
+    eng::Vec2 p, q;
+    if (!touchPoints(touches, worldLayer, p, q)) return;
 
     // 1. Any touch puts away the back arrow of a failed far-end check.
     if (backArrowShown == 1) {
@@ -41,22 +46,39 @@ void MarketScene::touchesBegan(const eng::TouchSet& touches) {
     }
     // 4. Shelves and shopper only once the list has been read.
     if (shelvesActive == 0) return;
-    // 5. The checkout: a tap on the shopper at the counter pays (checkout work).
-    // 6. The shelves: a touch on an article lifts a copy of it (picking work).
+    // 5. The checkout: a tap on the shopper at the counter pays. The same
+    //    touch may still lift an article below.
+    checkoutTap(q);
+    // 6. The shelves: a touch on an article lifts a copy of it.
+    pickArticle(q);
 }
 
 void MarketScene::touchesMoved(const eng::TouchSet& touches) {
-    eng::Vec2 p;
-    if (!lowered(touches, p)) return;
+    eng::Vec2 p, q;
+    if (!touchPoints(touches, worldLayer, p, q)) return;
     joystickMoved(p);
-    // Then the dragged copy follows the finger (picking work).
+    // Any finger's move carries the copy in hand, as the shelves always did.
+    dragCopy(q);
 }
 
 void MarketScene::touchesEnded(const eng::TouchSet& touches) {
-    eng::Vec2 p;
-    if (!lowered(touches, p)) return;
+    eng::Vec2 p, q;
+    if (!touchPoints(touches, worldLayer, p, q)) return;
     joystickEnded();
-    // Then the dragged copy is dropped (picking work).
+    dropCopy(q);
+}
+
+// Without this a cancelled joystick touch left the trolley rolling and the
+// cart loop playing until some later touch ended, and a cancelled drag left
+// its copy hanging in mid-air with draggedTag set. A cancel is not a drop,
+// so the copy goes back to its shelf whatever lies under the finger.
+void MarketScene::touchesCancelled(const eng::TouchSet& touches) {
+    eng::Vec2 p, q;
+    if (!touchPoints(touches, worldLayer, p, q)) return;
+    joystickEnded();
+    if (draggedTag == 0) return;
+    returnCopy(worldLayer->getChildByTag(draggedTag));
+    draggedTag = 0;
 }
 
 } // namespace chores
