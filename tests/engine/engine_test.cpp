@@ -13,7 +13,7 @@ namespace {
 std::string gOrder;
 
 class OrderLayer : public Layer {
-public:
+  public:
     static OrderLayer* create() {
         auto* l = new OrderLayer();
         l->init();
@@ -31,12 +31,12 @@ public:
 };
 
 class OrderRenderer : public Renderer {
-public:
+  public:
     void draw(Scene*) override { gOrder += "draw "; }
 };
 
 class Watcher : public EngineObserver {
-public:
+  public:
     void sceneStarted(Scene*) override { log += "scene "; }
     void engineState(const char* s) override { log += std::string(s) + " "; }
     std::string log;
