@@ -16,10 +16,6 @@ namespace {
 
 using host::parseWhole;
 
-bool parseSize(const std::string& s, int& w, int& h) {
-    return host::parseSize(s, w, h, kMaxWindowSide);
-}
-
 bool parseSeconds(const std::string& s, double& out) {
     double v = 0;
     const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
@@ -35,16 +31,10 @@ bool parseSeconds(const std::string& s, double& out) {
 PlayerOptionsParse parsePlayerOptions(const std::vector<std::string>& args) {
     PlayerOptionsParse out;
     PlayerOptions& o = out.options;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto valueOf = [&](std::string& v) {
-            if (i + 1 >= args.size()) {
-                out.error = a + " needs a value";
-                return false;
-            }
-            v = args[++i];
-            return true;
-        };
+    host::ArgCursor cur(args);
+    while (!cur.done()) {
+        const std::string& a = cur.take();
+        auto valueOf = [&](std::string& v) { return cur.value(a, v, out.error); };
         std::string v;
         if (a == "--help" || a == "-h") {
             o.help = true;
@@ -53,19 +43,12 @@ PlayerOptionsParse parsePlayerOptions(const std::vector<std::string>& args) {
         } else if (a == "--verbose") {
             o.verbose = true;
         } else if (a == "--size") {
-            if (!valueOf(v)) return out;
-            if (!parseSize(v, o.width, o.height)) {
-                out.error =
-                    "--size: '" + v + "' is not WxH with sides from 1 to " + std::to_string(kMaxWindowSide);
+            if (!valueOf(v) || !host::parseSizeArg(v, o.width, o.height, kMaxWindowSide, out.error))
                 return out;
-            }
         } else if (a == "--seed") {
             if (!valueOf(v)) return out;
             std::uint64_t seed = 0;
-            if (!parseWhole<std::uint64_t>(v, seed, 0, std::numeric_limits<std::int64_t>::max())) {
-                out.error = "--seed: '" + v + "' is not a whole number from 0 to 2^63-1";
-                return out;
-            }
+            if (!host::parseSeedArg(v, seed, out.error)) return out;
             o.seed = seed;
         } else if (a == "--assets" || a == "--record" || a == "--start") {
             if (!valueOf(v)) return out;

@@ -15,42 +15,24 @@ namespace {
 
 using host::parseWhole;
 
-bool parseSize(const std::string& s, int& w, int& h) {
-    return host::parseSize(s, w, h, kMaxFrameSide);
-}
-
 } // namespace
 
 OptionsParse parseOptions(const std::vector<std::string>& args) {
     OptionsParse out;
     SimOptions& o = out.options;
     bool haveScript = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto valueOf = [&](std::string& v) {
-            if (i + 1 >= args.size()) {
-                out.error = a + " needs a value";
-                return false;
-            }
-            v = args[++i];
-            return true;
-        };
+    host::ArgCursor cur(args);
+    while (!cur.done()) {
+        const std::string& a = cur.take();
+        auto valueOf = [&](std::string& v) { return cur.value(a, v, out.error); };
         std::string v;
         if (a == "--no-host-class") {
             o.hostClass = false;
         } else if (a == "--seed") {
-            if (!valueOf(v)) return out;
-            if (!parseWhole<std::uint64_t>(v, o.seed, 0, std::numeric_limits<std::int64_t>::max())) {
-                out.error = "--seed: '" + v + "' is not a whole number from 0 to 2^63-1";
-                return out;
-            }
+            if (!valueOf(v) || !host::parseSeedArg(v, o.seed, out.error)) return out;
         } else if (a == "--size") {
-            if (!valueOf(v)) return out;
-            if (!parseSize(v, o.width, o.height)) {
-                out.error =
-                    "--size: '" + v + "' is not WxH with sides from 1 to " + std::to_string(kMaxFrameSide);
+            if (!valueOf(v) || !host::parseSizeArg(v, o.width, o.height, kMaxFrameSide, out.error))
                 return out;
-            }
         } else if (a == "--start") {
             if (!valueOf(o.startClass)) return out;
             if (o.startClass.empty()) {
