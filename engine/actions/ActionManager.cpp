@@ -67,6 +67,16 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
     compact();
 }
 
+void ActionManager::removeActionsOutside(const Node* root) {
+    auto under = [root](const Node* n) {
+        while (n && n != root) n = n->parent();
+        return n != nullptr;
+    };
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].alive && !under(entries_[i].target.get())) retire(i);
+    compact();
+}
+
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
     if (!target || tag == Action::kInvalidTag) return nullptr;
     for (const Entry& e : entries_)

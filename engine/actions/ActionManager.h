@@ -26,6 +26,11 @@ class ActionManager {
     void removeAction(Action* action);
     void removeAllActionsFromTarget(Node* target);
     void removeActionByTag(int tag, Node* target);
+    // Drops the actions of every node that does not hang under `root`: when a
+    // scene goes, an action on a node that was never added to it (or was
+    // taken out) would otherwise keep that node alive for good, skipped as
+    // paused frame after frame.
+    void removeActionsOutside(const Node* root);
     Action* getActionByTag(int tag, const Node* target) const;
     unsigned numberOfRunningActions(const Node* target) const;
     std::size_t size() const;

@@ -76,15 +76,17 @@ void Menu::touchMoved(Touch* t) {
 }
 
 void Menu::touchEnded(Touch* t) {
-    (void)t;
     if (state_ != State::Tracking) return;
     RefPtr<Menu> keep(this);
     state_ = State::Waiting;
+    // The lift decides, not the last move: a finger can go down on one item
+    // and come up far away with no move reported in between.
+    RefPtr<MenuItem> under(itemForTouch(t));
     if (RefPtr<MenuItem> item = selected_) {
         selected_.reset();
         item->unselected();
-        item->activate();
     }
+    if (under) under->activate();
 }
 
 void Menu::touchCancelled(Touch* t) {

@@ -7,7 +7,8 @@
 //           highlight it
 //   moved   when the item under the finger changes: unhighlight and
 //           activate the one left, highlight the one entered
-//   ended   unhighlight and activate the highlighted item, if any
+//   ended   unhighlight, then activate the item under the finger at the
+//           lift, if any (not the one tracked at the last move)
 //   cancel  unhighlight only
 //
 // Its origin is its position (the centre of the screen by default) and each

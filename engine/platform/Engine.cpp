@@ -95,6 +95,7 @@ void Engine::applySceneChange() {
         // action and timer, then let it go.
         if (old->isRunning()) old->onExit();
         old->cleanup();
+        actions_.removeActionsOutside(incoming.get());
     }
     running_ = incoming;
     running_->onEnter();

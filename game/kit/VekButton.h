@@ -7,7 +7,7 @@
 //           enabled, not tracking): highlight it, claim the touch
 //   moved   item under the finger changed: unhighlight + FIRE the one left,
 //           highlight the one entered
-//   ended   unhighlight + FIRE the highlighted item, if any
+//   ended   unhighlight; FIRE the item under the finger at the lift, if any
 //   cancel  unhighlight only
 //
 // Its origin is its position; each item sits at (0, 0) inside it, so an

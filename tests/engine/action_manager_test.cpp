@@ -284,5 +284,32 @@ TEST_F(ActionManagerTest, ReplacingTheSceneDropsItsActions) {
     EXPECT_EQ(am().size(), 0u);
 }
 
+TEST_F(ActionManagerTest, NodesOutsideTheNextSceneLoseTheirActionsWhenTheSceneGoes) {
+    // Never added, and taken out without cleanup: both would otherwise be
+    // held by their actions for good. A node already in the incoming scene
+    // keeps its action.
+    int live = 0;
+    Tracked* never = Tracked::create(&live);
+    never->runAction(MoveBy::create(1, {60, 0}));
+    Tracked* takenOut = Tracked::create(&live);
+    scene->addChild(takenOut);
+    takenOut->runAction(RepeatForever::create(RotateBy::create(1, 90)));
+    run(5);
+    takenOut->removeFromParent(false);
+    run(5);
+    ASSERT_EQ(live, 2);
+
+    Scene* next = Scene::create();
+    Node* waiting = Node::create();
+    next->addChild(waiting);
+    waiting->runAction(MoveBy::create(1, {60, 0}));
+    engine->replaceScene(next);
+    run(2);
+    EXPECT_EQ(live, 0);
+    EXPECT_EQ(am().size(), 1u);
+    EXPECT_EQ(waiting->numberOfRunningActions(), 1u);
+    EXPECT_GT(waiting->x(), 0.f) << "it runs in the new scene";
+}
+
 } // namespace
 } // namespace eng::test

@@ -74,6 +74,40 @@ TEST_F(MenuTest, SlidingOffFiresAtTheMomentOfLeavingAndNotAgainOnLift) {
     EXPECT_EQ(fired, "a");
 }
 
+TEST_F(MenuTest, TheItemUnderTheLiftFiresWhateverTheLastMoveSaw) {
+    // a is centred at (512, 384), b 200 points to its right; no move between
+    // down and up unless the row says so.
+    struct Case {
+        const char* what;
+        float moveX; // < 0: no move
+        float upX;
+        const char* fired;
+    };
+    const Case cases[] = {
+        {"lift on a", -1, 520, "a"},
+        {"lift far from every item", -1, 900, ""},
+        {"lift on the other item", -1, 712, "b"},
+        {"move within a, lift far", 530, 900, ""},
+    };
+    for (const Case& c : cases) {
+        fired.clear();
+        auto* a = item("a");
+        auto* b = item("b");
+        b->setPosition(200, 0);
+        Menu* m = Menu::create({a, b});
+        scene->addChild(m);
+        down(512, 384);
+        if (c.moveX >= 0) move(c.moveX, 384);
+        run(1);
+        up(c.upX, 384);
+        run(1);
+        EXPECT_EQ(fired, c.fired) << c.what;
+        EXPECT_FALSE(a->isSelected()) << c.what;
+        EXPECT_EQ(m->state(), Menu::State::Waiting) << c.what;
+        scene->removeChild(m);
+    }
+}
+
 TEST_F(MenuTest, CancelOnlyUnhighlights) {
     auto* a = item("a");
     Menu* m = Menu::create({a});

@@ -314,8 +314,12 @@ TEST_F(MarketDriveTest, DriveAcrossTheFloorCarriesTheLoadAndPromptsInOrder) {
     EXPECT_LT(drinks, toys);
     EXPECT_LT(toys, dresses);
 
-    // Back to the start and across again: no prompt a second time.
+    // Back to the start and across again: no prompt a second time. The check
+    // let go of the stick, so the child takes it again.
     market->menu_close(nullptr);
+    releaseStick(50, 0);
+    runFrames(61); // input is back with card_method
+    holdStick();
     moveStick(-50, 0);
     for (int i = 0; i < 900; ++i) step();
     EXPECT_FLOAT_EQ(trolleyX(), 512.f);
@@ -340,12 +344,29 @@ TEST_F(MarketDriveTest, FarEndTriggersOncePerArrival) {
     EXPECT_FLOAT_EQ(trolleyX(), 4512.f); // put back to 4507, then on by the step
     EXPECT_FLOAT_EQ(market->trolleyShadow->x(), 4561.f);
 
-    // Closing the book drives on; still pushing right, nothing triggers,
-    // neither before card_method nor after it while the trolley stays.
+    // The check let go of the stick as a lift would: the cart loop stopped
+    // and the finger still down drives nothing once the book is closed.
+    EXPECT_EQ(market->joystickHeld, 0);
+    EXPECT_EQ(market->cartSoundIdle, 1);
+    EXPECT_EQ(market->stepX, 0.f);
     const std::uint64_t closed = frameCount();
     market->menu_close(nullptr);
+    runTo(closed + 3);
+    moveStick(-50, 0);
+    runFrames(5);
+    EXPECT_FLOAT_EQ(trolleyX(), 4512.f);
+    releaseStick(-50, 0);
     runTo(closed + 59);
     EXPECT_EQ(market->farEndTriggered, 10000);
+
+    // Taken again once card_method has cleared the latches and pushed right,
+    // the drive is heard but nothing triggers while the trolley stays.
+    runTo(closed + 61);
+    EXPECT_EQ(market->farEndTriggered, 0);
+    const std::size_t carts = effectCount("cart.mp3");
+    holdStick();
+    moveStick(50, 0);
+    EXPECT_EQ(effectCount("cart.mp3"), carts + 1);
     runTo(closed + 120);
     EXPECT_EQ(market->farEndTriggered, 0);
     EXPECT_EQ(market->atFarEnd, 1);
@@ -363,6 +384,9 @@ TEST_F(MarketDriveTest, FarEndTriggersOncePerArrival) {
 
     // At the end with the latches clear, only pushing right checks.
     market->menu_close(nullptr);
+    releaseStick(50, 0);
+    runFrames(61);
+    holdStick();
     moveStick(-50, 0);
     runFrames(2);
     moveStick(0, 30);

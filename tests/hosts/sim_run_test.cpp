@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -345,11 +346,6 @@ TEST_F(SimRunTest, FailuresExitWithTheirStatusAndMessage) {
          {"--trace", path("no/such/t.jsonl")},
          kExitBadInput,
          "--trace: cannot write '" + path("no/such/t.jsonl") + "'"},
-        {"trace onto a full disk",
-         "wait 1\n",
-         {"--trace", "/dev/full"},
-         kExitBadInput,
-         "--trace: writing '/dev/full' failed"},
         {"bad script line", "wait 1\nfly\n", {}, kExitBadInput, "line 2: unknown command 'fly'"},
         {"missing art folder",
          "frames 1\n",
@@ -363,6 +359,26 @@ TEST_F(SimRunTest, FailuresExitWithTheirStatusAndMessage) {
         EXPECT_EQ(r.status, c.status) << c.name;
         EXPECT_NE(r.err.find(c.err), std::string::npos) << c.name << ": " << r.err;
     }
+}
+
+// A full disk, played by the kernel's always-full device. Where the machine
+// has none, a write there would make an ordinary file in /dev instead.
+bool haveFullDevice() {
+    std::error_code ec;
+    if (!std::filesystem::is_character_file("/dev/full", ec)) return false;
+    std::FILE* f = std::fopen("/dev/full", "w");
+    if (!f) return false;
+    std::setvbuf(f, nullptr, _IONBF, 0);
+    const bool refused = std::fputc('x', f) == EOF;
+    std::fclose(f);
+    return refused;
+}
+
+TEST_F(SimRunTest, TraceOntoAFullDiskFailsWithItsMessage) {
+    if (!haveFullDevice()) GTEST_SKIP() << "no /dev/full device that refuses writes on this machine";
+    const RunResult r = run("wait 1\n", {"--trace", "/dev/full"});
+    EXPECT_EQ(r.status, kExitBadInput);
+    EXPECT_NE(r.err.find("--trace: writing '/dev/full' failed"), std::string::npos) << r.err;
 }
 
 TEST_F(SimRunTest, BadLineStopsTheRunBeforeAnythingRuns) {

@@ -134,6 +134,10 @@ void MarketScene::flying() {
     const float sx = designScaleX();
     if (joystickHeld == 0) return;
     if (stepX == 0 && stepY == 0) return;
+    // The far-end check lets go of the joystick (touchOFF), yet the frame that
+    // reached the end still moves by the step it started with.
+    // (The wheels need no such care: reaching an end stops their turn anyway.)
+    const float frameStepX = stepX;
 
     if (joystickUsed == 0) {
         // The pulse that invited the first touch ends with it.
@@ -172,18 +176,18 @@ void MarketScene::flying() {
     // The drive's own order; each part moves by the same step.
     for (eng::Sprite* s :
          {trolleyBack, trolleyFront, wheelLeft, wheelRight, smallWheelLeft, smallWheelRight, trolleyShadow})
-        s->setPosition(s->x() + stepX * sx, s->y());
+        s->setPosition(s->x() + frameStepX * sx, s->y());
     wheelLeft->setRotation(wheelLeft->rotation() + wheelTurn);
     for (eng::Sprite* s : {wheelRight, smallWheelLeft, smallWheelRight})
         s->setRotation(wheelLeft->rotation() + wheelTurn);
 
     if (trolleyBack->x() <= kLeftEnd * sx || trolleyBack->x() >= kRightEnd * sx) return;
 
-    basketMarker->setPosition(basketMarker->x() + stepX * sx, basketMarker->y());
+    basketMarker->setPosition(basketMarker->x() + frameStepX * sx, basketMarker->y());
     // Bounded by the array: entries past 100 are never carried.
     for (int i = 1; i < nextItemSlot && i < static_cast<int>(trolleyItems.size()); ++i) {
         eng::Sprite* item = trolleyItems[static_cast<std::size_t>(i)];
-        if (item) item->setPosition(item->x() + stepX * sx, item->y());
+        if (item) item->setPosition(item->x() + frameStepX * sx, item->y());
     }
 
     if (trolleyBack->x() >= kToyPromptX * sx && toyPromptDone == 0) {

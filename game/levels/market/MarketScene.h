@@ -266,11 +266,10 @@ class MarketScene : public LevelChrome {
     std::array<eng::Vec2, kShopperPartCount> partHome{};
     int lastExpression = 0; // 1 after a happy face, 2 after a sad one
     // The parts the look never adds to the scene (char_flag 3's ears), held
-    // for the level's life. They never enter the scene, so their walks and
-    // faces never advance and the action manager would hold them for ever:
-    // the level drops those actions when it goes (~MarketScene).
+    // for the level's life so shopperParts never dangles. They never enter
+    // the scene, so their walks and faces never advance; the engine drops
+    // those actions when the scene goes.
     std::array<eng::RefPtr<eng::Node>, 2> heldParts;
-    ~MarketScene() override;
     // --- the picking (MarketPicking.cpp) and checkout (MarketCheckout.cpp) fields
     // go below this line.
 

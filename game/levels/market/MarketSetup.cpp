@@ -254,6 +254,10 @@ void MarketScene::touchON() {
 }
 
 void MarketScene::touchOFF() {
+    // With the layer's touches off the finger's lift never arrives, so a held
+    // joystick would stay held (and the next drive start silent) after the
+    // far-end check: let go of it here as a lift would.
+    if (joystickHeld != 0) joystickEnded();
     setTouchEnabled(false);
     if (pauseMenu) pauseMenu->setPosition(designPoint(3000, 3000));
     bookButtonMenu->setTouchEnabled(false);

@@ -127,11 +127,6 @@ void showFace(MarketScene& m, Face face) {
 
 } // namespace
 
-MarketScene::~MarketScene() {
-    for (eng::RefPtr<eng::Node>& part : heldParts)
-        if (part) part->stopAllActions();
-}
-
 void MarketScene::charLoad() {
     const ShopperLook* look = currentLook();
     if (!look) return;
