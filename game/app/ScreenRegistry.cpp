@@ -12,15 +12,42 @@
 namespace chores {
 
 namespace {
-const std::array<ScreenClass, 6> kScreens{{
-    {"HelloWorld", &HelloWorld::scene},
-    {"LevelScreen", &LevelScreen::scene},
-    {"MarketScene", &MarketScene::scene},
-    {"RecycleArea", &RecycleArea::scene},
-    {"FruitCutting", &FruitCutting::scene},
-    {"CleanningView", &CleanningView::scene},
+
+// The only place that names the levels' classes: everything else finds a
+// level here by its kind or by its place in the order of play.
+constexpr std::array<LevelEntry, 4> kLevels{{
+    {LevelKind::Market, "MarketScene", &MarketScene::scene, LevelKind::Recycle},
+    {LevelKind::Recycle, "RecycleArea", &RecycleArea::scene, LevelKind::Fruit},
+    {LevelKind::Fruit, "FruitCutting", &FruitCutting::scene, LevelKind::Cleaning},
+    {LevelKind::Cleaning, "CleanningView", &CleanningView::scene, std::nullopt},
 }};
+
+constexpr std::array<ScreenClass, 2 + kLevels.size()> screens() {
+    std::array<ScreenClass, 2 + kLevels.size()> out{{
+        {"HelloWorld", &HelloWorld::scene},
+        {"LevelScreen", &LevelScreen::scene},
+    }};
+    for (std::size_t i = 0; i < kLevels.size(); ++i) out[2 + i] = {kLevels[i].name, kLevels[i].scene};
+    return out;
+}
+constexpr auto kScreens = screens();
+
 } // namespace
+
+std::span<const LevelEntry> levelTable() {
+    return kLevels;
+}
+
+const LevelEntry& levelEntry(LevelKind kind) {
+    for (const LevelEntry& l : kLevels)
+        if (l.kind == kind) return l;
+    return kLevels.front(); // every kind has its row; a stray value gets the first level
+}
+
+SceneFactory nextLevelScene(LevelKind kind) {
+    const std::optional<LevelKind> next = levelEntry(kind).next;
+    return next ? levelEntry(*next).scene : nullptr;
+}
 
 std::span<const ScreenClass> screenClassTable() {
     return kScreens;

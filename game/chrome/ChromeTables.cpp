@@ -1,10 +1,6 @@
 #include "game/chrome/ChromeTables.h"
 
 #include "game/app/DesignFrame.h"
-#include "game/levels/cleaning/CleanningView.h"
-#include "game/levels/fruit/FruitCutting.h"
-#include "game/levels/market/MarketScene.h"
-#include "game/levels/recycle/RecycleArea.h"
 
 namespace chores::chrome {
 
@@ -35,13 +31,22 @@ using H = Holder;
 using P = PauseOnOpen;
 using C = CloseTouch;
 using R = StarRule;
+using T = LevelTouch;
 
 // Every table: one row per level in LevelKind order (supermarket, recycling,
 // fruit cutting, cleaning). Design points, seconds.
 // clang-format off
+constexpr LevelSetup kSetup[] = {
+    // settings first  drop   touch         lift
+    {true,             35.f,  T::Off,       16.f},
+    {true,             25.f,  T::AllAtOnce, 24.f},
+    {false,            0.f,   T::OneByOne,  0.f},
+    {true,             0.f,   T::AllAtOnce, 0.f},
+};
+
 constexpr PanelLayout kPanelLayout[] = {
     // pause    pause scale            shade     close z  sound z  next   level select (open)
-    {H::Given,  Scale::Uniform,        H::Level, 500,     500,     true,  {287, 280}},
+    {H::Panel,  Scale::Uniform,        H::Level, 500,     500,     true,  {287, 280}},
     {H::Panel,  Scale::Uniform,        H::Panel, 500,     500,     true,  {287, 280}},
     {H::Level,  Scale::Uniform,        H::Panel, 500,     500,     true,  {287, 280}},
     {H::Level,  Scale::HorizontalBoth, H::Level, 500000,  500000,  false, {517, 280}},
@@ -109,10 +114,10 @@ constexpr CompletionRow completion(int i) {
 }
 
 constexpr LevelRow kLevels[] = {
-    {panel(0), completion(0), &MarketScene::scene, &RecycleArea::scene},
-    {panel(1), completion(1), &RecycleArea::scene, &FruitCutting::scene},
-    {panel(2), completion(2), &FruitCutting::scene, &CleanningView::scene},
-    {panel(3), completion(3), &CleanningView::scene, nullptr}, // the last level: no next
+    {kSetup[0], panel(0), completion(0)},
+    {kSetup[1], panel(1), completion(1)},
+    {kSetup[2], panel(2), completion(2)},
+    {kSetup[3], panel(3), completion(3)},
 };
 
 } // namespace

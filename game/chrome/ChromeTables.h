@@ -3,8 +3,7 @@
 // level (ChromeTables.cpp), read by LevelChrome. Positions are design
 // points, times seconds.
 #include "engine/core/Geometry.h"
-#include "game/app/SceneFactory.h"
-#include "game/chrome/LevelChrome.h"
+#include "game/chrome/LevelKind.h"
 
 #include <array>
 
@@ -24,8 +23,22 @@ eng::Vec2 scaleOf(Scale s);
 // Where a part of the pause panel hangs.
 enum class Holder : unsigned char {
     Level, // the level layer
-    Panel, // settingsLayer, or the supermarket's HUD layer
-    Given, // the pause parent the level passed (the supermarket's HUD layer)
+    Panel, // settingsLayer (the supermarket's HUD layer)
+};
+
+// The level layer's touch input when the level is built.
+enum class LevelTouch : unsigned char {
+    Off,       // the supermarket: its own touchON opens input when play starts
+    AllAtOnce, // multi-touch
+    OneByOne,  // fruit cutting: targeted single touches after every menu, swallowed
+};
+
+// The chrome's entry, per level (LevelChrome.h lists the steps).
+struct LevelSetup {
+    bool settingsLayerFirst; // false: settingsLayer comes with the panel, after the pause button
+    float settingsDrop;      // points, unscaled, the settings layer sits below its place
+    LevelTouch touch;
+    float lift; // points, unscaled, the level layer sits above its place
 };
 
 // One step of a pause-panel button, run in row order up to End.
@@ -136,10 +149,9 @@ struct CompletionPlaces {
 struct CompletionRow : CompletionFlow, CompletionLook, CompletionPlaces {};
 
 struct LevelRow {
+    LevelSetup setup;
     PanelRow panel;
     CompletionRow completion;
-    SceneFactory self; // restart
-    SceneFactory next; // null: no next level
 };
 
 const LevelRow& levelRow(LevelKind kind);

@@ -13,7 +13,8 @@ namespace chores {
 
 namespace {
 constexpr int kSettingsLayerZ = 5000;
-constexpr float kEffectsFull = 5.f; // the audio engine clamps it to 1
+constexpr int kOneByOnePriority = 1; // after every button menu (-128)
+constexpr float kEffectsFull = 5.f;  // the audio engine clamps it to 1
 constexpr float kNextLaterSeconds = 1.f;
 } // namespace
 
@@ -21,10 +22,38 @@ const chrome::LevelRow& LevelChrome::row() const {
     return chrome::levelRow(kind_);
 }
 
-eng::Layer* LevelChrome::createSettingsLayer() {
+bool LevelChrome::init() {
+    if (!Layer::init()) return false;
+    const chrome::LevelSetup& s = row().setup;
+    if (s.settingsLayerFirst) {
+        createSettingsLayer();
+        settingsLayer->setPosition(settingsLayer->x(), settingsLayer->y() - s.settingsDrop);
+    }
+    setBackKeyEnabled(true);
+    switch (s.touch) {
+    case chrome::LevelTouch::Off:
+        break;
+    case chrome::LevelTouch::OneByOne:
+        setTouchMode(eng::TouchMode::OneByOne);
+        setTouchPriority(kOneByOnePriority);
+        setSwallowsTouches(true);
+        [[fallthrough]];
+    case chrome::LevelTouch::AllAtOnce:
+        setTouchEnabled(true);
+        break;
+    }
+    buildLevel();
+    buildSettingsPanel();
+    applySoundState();
+    startLevel();
+    if (row().completion.target > 0) scheduleUpdate();
+    setPosition(x(), y() + s.lift);
+    return true;
+}
+
+void LevelChrome::createSettingsLayer() {
     settingsLayer = eng::Layer::create();
     addChild(settingsLayer, kSettingsLayerZ);
-    return settingsLayer;
 }
 
 void LevelChrome::applySoundState() {

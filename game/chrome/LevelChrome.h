@@ -1,11 +1,45 @@
 #pragma once
-// What the four levels share around their play: the pause and settings
-// panel with its sound switch, and level completion with the celebration,
-// the star rating and the level-complete panel. Each level class derives
-// from this and so carries the fields and methods under their own names;
-// what differs between the levels is one row of a table (ChromeTables.cpp),
-// and the few level-owned nodes the panels touch are reached through the
-// hooks at the bottom.
+// What the four levels share around their play: the set-up every level
+// goes through, the pause and settings panel with its sound switch, and
+// level completion with the celebration, the star rating and the
+// level-complete panel. Each level class derives from this and so carries
+// the fields and methods under their own names; what differs between the
+// levels is one row of a table (ChromeTables.cpp), and the level's own part
+// is a few virtual steps and hooks.
+//
+// Building a level. The chrome's init() is the one entry and a level never
+// overrides it; it runs these steps in this order:
+//   1. the base layer's init (the only way init fails);
+//   2. settingsLayer: a plain layer at z-order 5000 in the level layer,
+//      moved down by the row's drop (the supermarket keeps it as its HUD
+//      layer; the fruit-cutting level's comes with its panel, step 5);
+//   3. the back key on; the level layer's touch input as the row says;
+//   4. buildLevel(): the level's own fields and nodes, under the panel;
+//   5. the pause button, the hidden panel and the sound state at creation;
+//   6. startLevel(): what needs the panel built first: nodes above it, the
+//      deal, timers, the opening;
+//   7. a level with a completion target: the per-frame update on;
+//   8. the level layer moved up by the row's lift.
+//
+// Each frame, while the per-frame update runs (a level without a target
+// turns it on itself, when its play starts):
+//   1. tasksDone as it stands is remembered; frameTicks +1;
+//   2. levelUpdate(dt), the level's own per-frame work;
+//   3. a level with a target that the remembered tasksDone equals: tasksDone
+//      becomes 1000, the update goes off, levelComplete follows 1 s later.
+// frameTicks is counted here and nowhere else, so the star rule (three stars
+// within 6000 frames) always reads the frames the level really ran.
+//
+// A level, then, is a kind, a row in each table of ChromeTables.cpp, an
+// entry in the level table (game/app/ScreenRegistry.cpp) and a class:
+//   class RecycleArea : public LevelChrome {
+//     public:
+//       static eng::Scene* scene() { return makeScene<RecycleArea>(); }
+//       RecycleArea() : LevelChrome(LevelKind::Recycle) {}
+//     protected:
+//       void buildLevel() override; // background, bins, litter
+//       void startLevel() override; // the deal, the blinking
+//   };
 //
 // Panel, animated levels (supermarket, recycling, cleaning), seconds:
 //   open    pause jelly + click; shade and background grow 0.3, buttons 0.6;
@@ -20,6 +54,7 @@
 // 0.1 later.
 #include "engine/nodes/Layer.h"
 #include "game/app/SceneFactory.h"
+#include "game/chrome/LevelKind.h"
 
 #include <array>
 
@@ -39,11 +74,15 @@ struct LevelRow;
 enum class Step : unsigned char;
 } // namespace chrome
 
-enum class LevelKind { Market, Recycle, Fruit, Cleaning };
-
 class LevelChrome : public eng::Layer {
   public:
     LevelKind levelKind() const { return kind_; }
+
+    // The one entry of every level (the steps above); true unless the
+    // base layer's init fails.
+    bool init() final;
+    // The per-frame update (the frame's steps above).
+    void update(float dt) final;
 
     // --- pause and settings panel ------------------------------------------
     eng::Layer* settingsLayer = nullptr; // the supermarket's hudLayer
@@ -109,10 +148,6 @@ class LevelChrome : public eng::Layer {
     eng::ParticleSystem* pinkStarParticles = nullptr;
     eng::ParticleSystem* runningStars = nullptr;
 
-    // The per-frame completion rule of the recycling (target 9) and
-    // cleaning (target 5) levels; those levels call it from update(). It
-    // counts frameTicks in every level; only a level with a target ends here.
-    void completionRule();
     void levelComplete();
     void levelComplete_Partical();
     void starCount();
@@ -141,22 +176,22 @@ class LevelChrome : public eng::Layer {
   protected:
     explicit LevelChrome(LevelKind kind) : kind_(kind) {}
 
-    // A plain layer for the panel, added to this layer at z-order 5000 and
-    // kept in settingsLayer (recycling and cleaning make it early in their
-    // initialisers; the fruit-cutting level's comes with its panel).
-    eng::Layer* createSettingsLayer();
-    // Builds the pause button and the hidden panel with this level's row.
-    // `pauseParent` and `panelParent` are the level's own choice of holder
-    // (the supermarket passes its HUD layer for both, which then serves as
-    // its settingsLayer; the others pass null and get their settingsLayer /
-    // the level layer as the row says).
-    void buildSettingsPanel(eng::Node* pauseParent = nullptr, eng::Node* panelParent = nullptr);
-    // The sound state at creation: music on resumes and sets effects to 5,
-    // off pauses and sets 0, and picks the sound button's image.
-    void applySoundState();
+    // --- the level's own steps -------------------------------------------------
+    // Steps 4 and 6 of building the level, and its share of each frame.
+    virtual void buildLevel() {}
+    virtual void startLevel() {}
+    virtual void levelUpdate(float dt) { (void)dt; }
 
   private:
     const chrome::LevelRow& row() const;
+    // A plain layer for the panel, added to this layer at z-order 5000 and
+    // kept in settingsLayer.
+    void createSettingsLayer();
+    // The pause button and the hidden panel with this level's row.
+    void buildSettingsPanel();
+    // The sound state at creation: music on resumes and sets effects to 5,
+    // off pauses and sets 0, and picks the sound button's image.
+    void applySoundState();
     // Runs one panel button's steps; `go` is where its Go step leads.
     void runSteps(const std::array<chrome::Step, 8>& steps, VekButtonImage* pressed, SceneFactory go);
     void buildInstantPanel(eng::Node* shadeHolder);
@@ -170,9 +205,6 @@ class LevelChrome : public eng::Layer {
     void starCountFruit();
     void finishButton(VekButtonImage* pressed);
 
-    // Where the parts of the panel hang: the caller's choice for the
-    // supermarket, else settingsLayer. Null until buildSettingsPanel.
-    eng::Node* panelHolder_ = nullptr;
     LevelKind kind_;
 };
 

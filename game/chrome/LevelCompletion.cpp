@@ -5,6 +5,7 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/Engine.h"
 #include "game/app/DesignFrame.h"
+#include "game/app/ScreenRegistry.h"
 #include "game/bridge/demoClass.h"
 #include "game/chrome/ChromeTables.h"
 #include "game/chrome/LevelChrome.h"
@@ -60,9 +61,10 @@ eng::ParticleSystem* effect(eng::Node* level, const char* file, eng::Vec2 at, in
 
 } // namespace
 
-void LevelChrome::completionRule() {
+void LevelChrome::update(float dt) {
     const int done = tasksDone;
     ++frameTicks;
+    levelUpdate(dt);
     const int target = row().completion.target;
     if (target <= 0 || done != target) return;
     tasksDone = kCompleted;
@@ -240,7 +242,7 @@ void LevelChrome::menu_LC_Menu(eng::MenuItem*) {
 }
 
 void LevelChrome::menu_LC_Next(eng::MenuItem*) {
-    if (!row().next) return; // the cleaning level has no next button
+    if (!nextLevelScene(levelKind())) return; // the cleaning level has no next button
     finishButton(nextItem);
     const float later = row().completion.nextDelay;
     if (later > 0.f)
@@ -250,9 +252,10 @@ void LevelChrome::menu_LC_Next(eng::MenuItem*) {
 }
 
 void LevelChrome::LC_Next() {
-    if (!row().next) return;
+    const SceneFactory next = nextLevelScene(levelKind());
+    if (!next) return;
     demoClass::ShowFullScreenAd();
-    eng::Engine::get().replaceScene(row().next());
+    eng::Engine::get().replaceScene(next());
 }
 
 void LevelChrome::menu_LC_restart(eng::MenuItem*) {
@@ -261,13 +264,13 @@ void LevelChrome::menu_LC_restart(eng::MenuItem*) {
     if (later > 0.f) {
         scheduleOnce(&LevelChrome::menu_restart, later);
     } else {
-        eng::Engine::get().replaceScene(row().self());
+        eng::Engine::get().replaceScene(levelEntry(levelKind()).scene());
     }
 }
 
 void LevelChrome::menu_restart() {
     eng::Engine::get().audio().stopAllEffects();
-    eng::Engine::get().replaceScene(row().self());
+    eng::Engine::get().replaceScene(levelEntry(levelKind()).scene());
 }
 
 } // namespace chores

@@ -4,6 +4,7 @@
 #include "engine/platform/Engine.h"
 #include "game/app/DesignFrame.h"
 #include "game/app/Globals.h"
+#include "game/app/ScreenRegistry.h"
 #include "game/chrome/ChromeTables.h"
 #include "game/chrome/LevelChrome.h"
 #include "game/kit/VekActionEffects.h"
@@ -82,29 +83,18 @@ VekButton* button(VekButtonImage*& item, const char* image, LevelChrome* target,
 
 } // namespace
 
-void LevelChrome::buildSettingsPanel(eng::Node* pauseParent, eng::Node* panelParent) {
+void LevelChrome::buildSettingsPanel() {
     const PanelRow& p = row().panel;
-    if (panelParent) {
-        panelHolder_ = panelParent;
-        if (auto* layer = dynamic_cast<eng::Layer*>(panelParent)) settingsLayer = layer;
-    } else if (settingsLayer) {
-        panelHolder_ = settingsLayer;
-    } else if (p.pauseParent == Holder::Panel) {
-        panelHolder_ = createSettingsLayer();
-    }
-
-    eng::Node* pauseHolder = this;
-    if (p.pauseParent == Holder::Given && pauseParent) pauseHolder = pauseParent;
-    if (p.pauseParent == Holder::Panel) pauseHolder = panelHolder_;
+    eng::Node* pauseHolder = p.pauseParent == Holder::Panel ? static_cast<eng::Node*>(settingsLayer) : this;
     const eng::Vec2 pauseScale = chrome::scaleOf(p.pauseScale);
     pauseMenu = button(pauseItem, "setting.png", this, &LevelChrome::menu_setting, pauseHolder, kPauseAt,
                        pauseScale, kPauseZ);
 
     // The fruit-cutting level makes its settings layer right after the
     // pause button.
-    if (!panelHolder_) panelHolder_ = createSettingsLayer();
+    if (!settingsLayer) createSettingsLayer();
 
-    eng::Node* shadeHolder = p.shadeParent == Holder::Level ? static_cast<eng::Node*>(this) : panelHolder_;
+    eng::Node* shadeHolder = p.shadeParent == Holder::Level ? static_cast<eng::Node*>(this) : settingsLayer;
     if (p.instant)
         buildInstantPanel(shadeHolder);
     else
@@ -124,24 +114,24 @@ void LevelChrome::buildAnimatedPanel(eng::Node* shadeHolder) {
     panelBackground = eng::Sprite::create("setting_bg.png");
     place(panelBackground, kCentre);
     panelBackground->setScale(0.f);
-    panelHolder_->addChild(panelBackground, kPanelZ);
+    settingsLayer->addChild(panelBackground, kPanelZ);
 
-    panelCloseMenu = button(panelCloseItem, "close.png", this, &LevelChrome::menu_setting_close, panelHolder_,
-                            kCloseAt, zero, p.closeZ);
-    panelHomeMenu = button(panelHomeItem, "home.png", this, &LevelChrome::menu_setting_home, panelHolder_,
+    panelCloseMenu = button(panelCloseItem, "close.png", this, &LevelChrome::menu_setting_close,
+                            settingsLayer, kCloseAt, zero, p.closeZ);
+    panelHomeMenu = button(panelHomeItem, "home.png", this, &LevelChrome::menu_setting_home, settingsLayer,
                            kHomeAt, zero, kPanelZ);
     panelSoundMenu = button(panelSoundItem, "soundon.png", this, &LevelChrome::menu_setting_sound,
-                            panelHolder_, kSoundAt, zero, p.soundZ);
-    panelNextMenu = button(panelNextItem, "next.png", this, &LevelChrome::menu_setting_next, panelHolder_,
+                            settingsLayer, kSoundAt, zero, p.soundZ);
+    panelNextMenu = button(panelNextItem, "next.png", this, &LevelChrome::menu_setting_next, settingsLayer,
                            kNextAt, zero, kPanelZ);
     if (!p.hasNext) {
         panelNextMenu->setVisible(false);
         panelNextMenu->setEnabled(false);
     }
-    panelShareMenu = button(panelShareItem, "share.png", this, &LevelChrome::menu_setting_share, panelHolder_,
-                            kShareAt, zero, kPanelZ);
+    panelShareMenu = button(panelShareItem, "share.png", this, &LevelChrome::menu_setting_share,
+                            settingsLayer, kShareAt, zero, kPanelZ);
     panelLevelSelectMenu = button(panelLevelSelectItem, "menu.png", this, &LevelChrome::menu_setting_menu,
-                                  panelHolder_, kLevelSelectAt, zero, kPanelZ);
+                                  settingsLayer, kLevelSelectAt, zero, kPanelZ);
 }
 
 // Fruit cutting: every widget waits off screen at its working scale.
@@ -155,20 +145,20 @@ void LevelChrome::buildInstantPanel(eng::Node* shadeHolder) {
     panelBackground = eng::Sprite::create("setting_bg.png");
     place(panelBackground, kParkedAt);
     panelBackground->setScale(u.x, u.y);
-    panelHolder_->addChild(panelBackground, kPanelZ);
+    settingsLayer->addChild(panelBackground, kPanelZ);
 
-    panelCloseMenu = button(panelCloseItem, "close.png", this, &LevelChrome::menu_setting_close, panelHolder_,
-                            kParkedAt, u, kPanelZ);
-    panelHomeMenu = button(panelHomeItem, "home.png", this, &LevelChrome::menu_setting_home, panelHolder_,
+    panelCloseMenu = button(panelCloseItem, "close.png", this, &LevelChrome::menu_setting_close,
+                            settingsLayer, kParkedAt, u, kPanelZ);
+    panelHomeMenu = button(panelHomeItem, "home.png", this, &LevelChrome::menu_setting_home, settingsLayer,
                            kParkedAt, u, kPanelZ);
     panelSoundMenu = button(panelSoundItem, "soundon.png", this, &LevelChrome::menu_setting_sound,
-                            panelHolder_, kParkedAt, u, kPanelZ);
-    panelNextMenu = button(panelNextItem, "next.png", this, &LevelChrome::menu_setting_next, panelHolder_,
+                            settingsLayer, kParkedAt, u, kPanelZ);
+    panelNextMenu = button(panelNextItem, "next.png", this, &LevelChrome::menu_setting_next, settingsLayer,
                            kParkedAt, u, kPanelZ);
-    panelShareMenu = button(panelShareItem, "share.png", this, &LevelChrome::menu_setting_share, panelHolder_,
-                            kParkedAt, u, kPanelZ);
+    panelShareMenu = button(panelShareItem, "share.png", this, &LevelChrome::menu_setting_share,
+                            settingsLayer, kParkedAt, u, kPanelZ);
     panelLevelSelectMenu = button(panelLevelSelectItem, "menu.png", this, &LevelChrome::menu_setting_menu,
-                                  panelHolder_, kParkedAt, u, kPanelZ);
+                                  settingsLayer, kParkedAt, u, kPanelZ);
 }
 
 // --- open and close ----------------------------------------------------------
@@ -341,7 +331,7 @@ void LevelChrome::menu_setting_menu(eng::MenuItem*) {
 }
 
 void LevelChrome::menu_setting_next(eng::MenuItem*) {
-    runSteps(row().panel.next, panelNextItem, row().next);
+    runSteps(row().panel.next, panelNextItem, nextLevelScene(levelKind()));
 }
 
 void LevelChrome::menu_setting_share(eng::MenuItem*) {
@@ -351,7 +341,7 @@ void LevelChrome::menu_setting_share(eng::MenuItem*) {
 void LevelChrome::menu_setting_black_bg(eng::MenuItem*) {}
 
 void LevelChrome::gonext() {
-    if (row().next) eng::Engine::get().replaceScene(row().next());
+    if (const SceneFactory next = nextLevelScene(levelKind())) eng::Engine::get().replaceScene(next());
 }
 
 } // namespace chores

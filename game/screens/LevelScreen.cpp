@@ -5,6 +5,7 @@
 #include "engine/platform/Engine.h"
 #include "game/app/DesignFrame.h"
 #include "game/app/Globals.h"
+#include "game/app/ScreenRegistry.h"
 #include "game/app/SettingsKeys.h"
 #include "game/bridge/demoClass.h"
 #include "game/kit/ScrollLayer.h"
@@ -12,10 +13,6 @@
 #include "game/kit/VekButton.h"
 #include "game/kit/VekButtonImage.h"
 #include "game/kit/VekImage.h"
-#include "game/levels/cleaning/CleanningView.h"
-#include "game/levels/fruit/FruitCutting.h"
-#include "game/levels/market/MarketScene.h"
-#include "game/levels/recycle/RecycleArea.h"
 #include "game/screens/HelloWorld.h"
 
 namespace chores {
@@ -27,15 +24,16 @@ constexpr int kBurstZ = 1500;
 constexpr float kPageScale = 0.6f;                  // of the horizontal / vertical design scale
 const eng::Rect kPageTouchRect{10, 100, 1024, 768}; // points, not design-mapped
 
-// One page of the strip, in page order.
-struct LevelRow {
+// One page of the strip, in page order: page n opens the level table's
+// n-th level.
+struct PageRow {
     const char* picture;
     int tag;
     const char* titleSound;
     void (LevelScreen::*starter)();
 };
 
-const std::array<LevelRow, 4> kLevels{{
+const std::array<PageRow, 4> kPages{{
     {"Level4_shoppping.png", 1001, "Shopping.m4a", &LevelScreen::Level1},
     {"Level3_recycling.png", 1002, "Recycling.m4a", &LevelScreen::Level2},
     {"Level2_objects_cutting.png", 1003, "Objects Cutting.m4a", &LevelScreen::Level3},
@@ -47,9 +45,10 @@ void pageScale(VekButtonImage* item) {
     item->applyScaleY(kPageScale * designScaleY());
 }
 
-void open(eng::Scene* (*scene)()) {
+// `page` is 1-based, as the starters are named.
+void open(std::size_t page) {
     demoClass::VekPromotion_HideMoreButton();
-    eng::Engine::get().replaceScene(scene());
+    eng::Engine::get().replaceScene(levelTable()[page - 1].scene());
 }
 
 } // namespace
@@ -84,11 +83,11 @@ bool LevelScreen::init() {
 
     VekArray* pictures = VekArray::create();
     std::array<VekButtonImage**, 4> fields{&shoppingItem, &recyclingItem, &cuttingItem, &cleaningItem};
-    for (std::size_t i = 0; i < kLevels.size(); ++i) {
+    for (std::size_t i = 0; i < kPages.size(); ++i) {
         VekButtonImage* item =
-            VekButtonImage::imageAdd(kLevels[i].picture, kLevels[i].picture, this, &LevelScreen::LevelCall);
+            VekButtonImage::imageAdd(kPages[i].picture, kPages[i].picture, this, &LevelScreen::LevelCall);
         pageScale(item);
-        item->applyTag(kLevels[i].tag);
+        item->applyTag(kPages[i].tag);
         *fields[i] = item;
         pictures->addObject(item);
     }
@@ -111,7 +110,7 @@ void LevelScreen::touchesBegan(const eng::TouchSet& touches) {
 void LevelScreen::LevelCall(eng::MenuItem* item) {
     demoClass::ShowFullScreenAd(); // on every tap, also after a level was chosen
     const int tag = item ? item->tag() : eng::Node::kInvalidTag;
-    for (const LevelRow& row : kLevels) {
+    for (const PageRow& row : kPages) {
         if (row.tag != tag) continue;
         if (levelChosen == 1) return;
         levelChosen = 1;
@@ -132,16 +131,16 @@ void LevelScreen::loadPartical() {
 }
 
 void LevelScreen::Level1() {
-    open(&MarketScene::scene);
+    open(1);
 }
 void LevelScreen::Level2() {
-    open(&RecycleArea::scene);
+    open(2);
 }
 void LevelScreen::Level3() {
-    open(&FruitCutting::scene);
+    open(3);
 }
 void LevelScreen::Level4() {
-    open(&CleanningView::scene);
+    open(4);
 }
 
 void LevelScreen::menu_back_method(eng::MenuItem*) {

@@ -82,23 +82,17 @@ template <class Base> class Probe : public Base, public HookRecorder {
     }
 };
 
-// The supermarket as far as its chrome goes: a HUD layer 35 points below
-// its place holds the pause button and the panel; the level takes touches.
+// The supermarket as far as its chrome goes: its settings layer, 35 points
+// below its place, is the HUD layer that holds the pause button and the
+// panel; the level takes touches once built.
 class MarketStandIn : public LevelChrome {
   public:
     MarketStandIn() : LevelChrome(LevelKind::Market) {}
-    bool init() override {
-        if (!Layer::init()) return false;
-        setBackKeyEnabled(true);
-        hudLayer = eng::Layer::create();
-        addChild(hudLayer, 5000);
-        hudLayer->setPosition(hudLayer->x(), hudLayer->y() - 35.f);
-        buildSettingsPanel(hudLayer, hudLayer);
-        applySoundState();
-        setTouchEnabled(true);
-        return true;
-    }
     eng::Layer* hudLayer = nullptr;
+
+  protected:
+    void buildLevel() override { hudLayer = settingsLayer; }
+    void startLevel() override { setTouchEnabled(true); }
 };
 
 const char* kindName(LevelKind k);

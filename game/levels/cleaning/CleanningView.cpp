@@ -5,24 +5,10 @@
 
 namespace chores {
 
-bool CleanningView::init() {
-    if (!Layer::init()) return false;
-    setBackKeyEnabled(true);
-    createSettingsLayer();
+void CleanningView::buildLevel() {
     tasksDone = 0;
     panelOpen = 0;
-    setTouchEnabled(true);
-
     addChild(fullScreenBackground("cleanning_BackGround.png"), 0);
-
-    buildSettingsPanel();
-    applySoundState();
-    scheduleUpdate();
-    return true;
-}
-
-void CleanningView::update(float) {
-    completionRule();
 }
 
 } // namespace chores

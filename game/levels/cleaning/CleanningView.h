@@ -13,10 +13,9 @@ class CleanningView : public LevelChrome {
   public:
     static eng::Scene* scene() { return makeScene<CleanningView>(); }
     CleanningView() : LevelChrome(LevelKind::Cleaning) {}
-    bool init() override;
 
-    // The per-frame completion rule (target 5).
-    void update(float dt) override;
+  protected:
+    void buildLevel() override;
 };
 
 } // namespace chores

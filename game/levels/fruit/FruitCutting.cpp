@@ -6,21 +6,11 @@
 
 namespace chores {
 
-namespace {
-constexpr int kTouchPriority = 1; // after every button menu (-128)
-} // namespace
-
-bool FruitCutting::init() {
-    if (!Layer::init()) return false;
+// The chrome has registered the layer for single touches, claimed and
+// swallowed; the swipe handlers ignore them while touchLocked is set.
+void FruitCutting::buildLevel() {
     fruitsCut = 0;
     touchLocked = 0;
-    // Single touches, claimed and swallowed; the swipe handlers ignore them
-    // while touchLocked is set.
-    setTouchMode(eng::TouchMode::OneByOne);
-    setTouchPriority(kTouchPriority);
-    setSwallowsTouches(true);
-    setBackKeyEnabled(true);
-    setTouchEnabled(true);
     tasksDone = 0;
 
     const eng::Size win = eng::Engine::get().winSize();
@@ -29,10 +19,6 @@ bool FruitCutting::init() {
     backGround->setScaleX(designScaleX());
     backGround->setScaleY(designScaleY());
     addChild(backGround, 0);
-
-    buildSettingsPanel();
-    applySoundState();
-    return true;
 }
 
 } // namespace chores

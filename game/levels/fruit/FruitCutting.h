@@ -14,11 +14,13 @@ class FruitCutting : public LevelChrome {
   public:
     static eng::Scene* scene() { return makeScene<FruitCutting>(); }
     FruitCutting() : LevelChrome(LevelKind::Fruit) {}
-    bool init() override;
 
     int fruitsCut = 0; // fruits cut this run; the star rule reads it
 
     int starCounter() const override { return fruitsCut; }
+
+  protected:
+    void buildLevel() override;
 };
 
 } // namespace chores

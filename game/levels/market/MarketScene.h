@@ -5,7 +5,7 @@
 // the trolley, has the list stamped at the far end and pays at the counter.
 //
 // One class, split by concern:
-//   MarketSetup.cpp     the initialiser, the opening, touch on/off, per frame
+//   MarketSetup.cpp     the build and start steps, the opening, touch on/off, per frame
 //   MarketList.cpp      the shopping list, the list book and the small note
 //   MarketDrive.cpp     the joystick and the trolley's drive
 //   MarketTouch.cpp     the level layer's touch handlers (the order of shares)
@@ -16,7 +16,8 @@
 //   ShopperTables.h     the shopper's four looks, one row per part
 //
 // Space: the level layer sits 16 points above its default place and the HUD
-// layer 35 points below its own; the world layer (the shop floor) scrolls
+// layer (the chrome's settings layer) 35 points below its own, both placed by
+// the chrome's set-up row; the world layer (the shop floor) scrolls
 // with the trolley. A design point given for a world-layer node is in that
 // layer's space. U is the uniform design scale.
 //
@@ -51,7 +52,6 @@ class MarketScene : public LevelChrome {
   public:
     static eng::Scene* scene() { return makeScene<MarketScene>(); }
     MarketScene() : LevelChrome(LevelKind::Market) {}
-    bool init() override;
 
     // --- set-up, opening, input switch, per frame (MarketSetup.cpp) --------
     void onLoad();
@@ -60,7 +60,6 @@ class MarketScene : public LevelChrome {
     void touchOFF() override;
     void card_method(); // 1 s after the book is closed: clears the far-end latches
     void trolly_sound_stop();
-    void update(float dt) override;
 
     // --- the shopping list (MarketList.cpp) ---------------------------------
     void MenuCardOpen();
@@ -128,7 +127,7 @@ class MarketScene : public LevelChrome {
     // --- layers and scenery -------------------------------------------------------
     eng::Size winSize;
     eng::Layer* worldLayer = nullptr; // z 5 in the level layer
-    eng::Layer* hudLayer = nullptr;   // z 5000, 35 points down
+    eng::Layer* hudLayer = nullptr;   // settingsLayer: z 5000, 35 points down
     eng::Layer* noteLayer = nullptr;  // z 50, made by note_load
     std::array<eng::Sprite*, 5> backgroundPanels{};
     eng::Sprite* listBoard = nullptr;
@@ -278,6 +277,9 @@ class MarketScene : public LevelChrome {
     static constexpr int kTrolleyCapacity = 100;
 
   protected:
+    void buildLevel() override;
+    void startLevel() override;
+    void levelUpdate(float dt) override;
     void hideLevelHints() override;
     void setLevelMenusTouch(bool on) override;
 

@@ -44,14 +44,10 @@ void bob(eng::Node* node, eng::Vec2 a, eng::Vec2 b) {
 
 } // namespace
 
-bool MarketScene::init() {
-    if (!LevelChrome::init()) return false;
+// The chrome has made the settings layer, 35 points down, which is the HUD.
+void MarketScene::buildLevel() {
     backArrowShown = 1000;
-    setBackKeyEnabled(true);
-
-    hudLayer = eng::Layer::create();
-    addChild(hudLayer, 5000);
-    hudLayer->setPosition(hudLayer->x(), hudLayer->y() - kHudDrop);
+    hudLayer = settingsLayer;
 
     // Trip state: the fields start at their table values; only the globals
     // and the win size are set here.
@@ -167,14 +163,12 @@ bool MarketScene::init() {
     joystickKnob->setVisible(false);
     joystickHeld = 0;
     stepY = stepX = wheelTurn = 0;
+}
 
-    buildSettingsPanel(hudLayer, hudLayer);
-    applySoundState();
-
+// The pause button is on the HUD now; input stays off through the opening.
+void MarketScene::startLevel() {
     touchOFF();
     onLoad();
-    setPosition(x(), y() + kLevelLift);
-    return true;
 }
 
 std::span<eng::Sprite*> MarketScene::shelfItems(int category) {
@@ -283,16 +277,15 @@ void MarketScene::trolly_sound_stop() {
 }
 
 // Runs after the drive (a timer) in the same frame, so the floor is scrolled
-// to where the trolley ends this frame.
-void MarketScene::update(float) {
+// to where the trolley ends this frame. On from gameStart; the chrome counts
+// the frames.
+void MarketScene::levelUpdate(float) {
     worldLayer->setPosition(winSize.width / 2 - trolleyBack->x(), 0.f);
 
     const float u = designScaleX();
     const float x = basketMarker->x();
     for (std::size_t i = 0; i < kBasketSlots.size(); ++i)
         basketSlots[i + 1] = {x + kBasketSlots[i].x * u, kBasketSlots[i].y * u};
-
-    ++frameTicks;
 }
 
 } // namespace chores

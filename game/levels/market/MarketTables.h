@@ -19,8 +19,6 @@ inline constexpr int kDress = 5;
 inline constexpr float kOpeningShift = 500.f; // design units the trolley glides in from
 inline constexpr double kOpeningTime = 5.0;   // seconds of the glide and the cart sound
 inline constexpr double kGameStartDelay = 6.0;
-inline constexpr float kLevelLift = 16.f;     // raw points the level layer sits up
-inline constexpr float kHudDrop = 35.f;       // raw points the HUD layer sits down
 inline constexpr float kTouchLowering = 24.f; // raw points the joystick and board tests lower a touch
 
 // --- the trolley -----------------------------------------------------------

@@ -13,10 +13,9 @@ class RecycleArea : public LevelChrome {
   public:
     static eng::Scene* scene() { return makeScene<RecycleArea>(); }
     RecycleArea() : LevelChrome(LevelKind::Recycle) {}
-    bool init() override;
 
-    // The per-frame completion rule (target 9).
-    void update(float dt) override;
+  protected:
+    void buildLevel() override;
 };
 
 } // namespace chores
