@@ -51,6 +51,12 @@ bool LevelChrome::init() {
     return true;
 }
 
+void LevelChrome::levelTouchOff() {
+    const bool wasOn = isTouchEnabled();
+    setTouchEnabled(false);
+    if (wasOn) touchesLost();
+}
+
 void LevelChrome::createSettingsLayer() {
     settingsLayer = eng::Layer::create();
     addChild(settingsLayer, kSettingsLayerZ);

@@ -172,6 +172,10 @@ class LevelChrome : public eng::Layer {
     virtual int starCounter() const { return frameTicks; }
     // Fruit cutting: stop the swipe sound (by its effect id).
     virtual void stopLevelSounds() {}
+    // The chrome has just turned the level layer's touch input off (the
+    // panel opens, the level is complete): fingers still down will never
+    // lift here, so a level that follows a finger lets go of it now.
+    virtual void touchesLost() {}
 
   protected:
     explicit LevelChrome(LevelKind kind) : kind_(kind) {}
@@ -192,6 +196,8 @@ class LevelChrome : public eng::Layer {
     // The sound state at creation: music on resumes and sets effects to 5,
     // off pauses and sets 0, and picks the sound button's image.
     void applySoundState();
+    // The level layer's touch input off, and touchesLost when it was on.
+    void levelTouchOff();
     // Runs one panel button's steps; `go` is where its Go step leads.
     void runSteps(const std::array<chrome::Step, 8>& steps, VekButtonImage* pressed, SceneFactory go);
     void buildInstantPanel(eng::Node* shadeHolder);

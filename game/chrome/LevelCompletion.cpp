@@ -94,7 +94,7 @@ void LevelChrome::levelComplete() {
             if (pauseMenu) pauseMenu->setEnabled(false);
             break;
         case FirstStep::LayerTouchOff:
-            setTouchEnabled(false);
+            levelTouchOff();
             break;
         case FirstStep::LevelMenusOff:
             setLevelMenusTouch(false);

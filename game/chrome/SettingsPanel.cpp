@@ -194,7 +194,7 @@ void LevelChrome::menu_setting(eng::MenuItem*) {
     jelly(pauseItem);
     animatePanel(true);
     setPanelMenusTouch(true);
-    setTouchEnabled(false);
+    levelTouchOff();
     setLevelMenusTouch(false);
 }
 

@@ -18,7 +18,7 @@ double lw(const Pen& p) {
     return std::fmax(1.5, p.side() * 0.025);
 }
 
-// A bin with a face. arg 0 is the face (rest, open, blink); args 1 and 2
+// The cleaning level's bin, a bin with a face. arg 0 is the face (rest, open, blink); args 1 and 2
 // place the mouth, in design points from the image centre with y up: the
 // level throws litter at that point, so the mouth must be drawn there.
 void paintBin(Art& a) {
@@ -66,6 +66,117 @@ void paintBin(Art& a) {
         p.stroke(ink, line * 1.5);
     }
     if (!a.label().empty()) p.text(a.label(), w / 2, h * 0.84, w * 0.6, h * 0.09, white, edge);
+}
+
+// What a bin eats, as a white sign on its front: a bottle, a sheet of
+// paper or an apple core, centred on (x, y) and `size` tall.
+void binSign(Pen& p, const std::string& kind, double x, double y, double size, Rgb edge) {
+    const double s = size / 2, line = std::fmax(2, size * 0.05);
+    if (kind == "bottle") {
+        p.moveTo(x - s * 0.14, y - s);
+        p.lineTo(x + s * 0.14, y - s);
+        p.lineTo(x + s * 0.14, y - s * 0.55);
+        p.curveTo(x + s * 0.42, y - s * 0.4, x + s * 0.42, y - s * 0.3, x + s * 0.42, y - s * 0.15);
+        p.lineTo(x + s * 0.42, y + s * 0.9);
+        p.curveTo(x + s * 0.42, y + s, x - s * 0.42, y + s, x - s * 0.42, y + s * 0.9);
+        p.lineTo(x - s * 0.42, y - s * 0.15);
+        p.curveTo(x - s * 0.42, y - s * 0.3, x - s * 0.42, y - s * 0.4, x - s * 0.14, y - s * 0.55);
+        p.close();
+        p.fillStroke(white, edge, line);
+    } else if (kind == "paper") { // a sheet with a folded corner and lines of writing
+        p.polygon({{x - s * 0.6, y - s},
+                   {x + s * 0.3, y - s},
+                   {x + s * 0.6, y - s * 0.7},
+                   {x + s * 0.6, y + s},
+                   {x - s * 0.6, y + s}});
+        p.fillStroke(white, edge, line);
+        for (int k = 0; k < 4; ++k)
+            p.line(x - s * 0.4, y - s * 0.45 + k * s * 0.38, x + s * 0.4, y - s * 0.45 + k * s * 0.38, edge,
+                   line * 0.8);
+    } else { // an apple core
+        p.moveTo(x - s * 0.45, y - s * 0.75);
+        p.curveTo(x - s * 0.1, y - s * 0.6, x + s * 0.1, y - s * 0.6, x + s * 0.45, y - s * 0.75);
+        p.curveTo(x + s * 0.15, y - s * 0.3, x + s * 0.15, y + s * 0.3, x + s * 0.45, y + s * 0.85);
+        p.curveTo(x + s * 0.1, y + s * 0.7, x - s * 0.1, y + s * 0.7, x - s * 0.45, y + s * 0.85);
+        p.curveTo(x - s * 0.15, y + s * 0.3, x - s * 0.15, y - s * 0.3, x - s * 0.45, y - s * 0.75);
+        p.fillStroke(white, edge, line);
+        p.line(x, y - s * 0.65, x + s * 0.12, y - s, edge, line * 1.4);
+    }
+}
+
+// A sorting bin of the recycling level. The level places the image by its
+// centre and throws litter at a mouth point of its own, and a drop zone
+// lies over the mouth, so the face is drawn where those fall, not in the
+// middle of the image.
+// Arguments, design points from the image centre with y up:
+//   0 face: rest, open (the mouth gapes, the lid lifts) or blink (eyes shut)
+//   1, 2 the mouth point
+//   3 the body's centre line (x)
+//   4 the rim, where the lid sits (y)
+//   5 the foot (y), above the litter
+//   6 the sign on the front: bottle, paper or food
+void paintSortingBin(Art& a) {
+    Pen& p = a.pen;
+    const double w = p.w(), h = p.h(), line = std::fmax(3, p.side() * 0.012);
+    const std::string face = a.arg(0, "rest");
+    const Rgb c = a.colour, edge = c.darker(0.6);
+    const double mx = w / 2 + a.number(1, 0), my = h / 2 - a.number(2, 0);
+    const double bx = w / 2 + a.number(3, 0), rim = h / 2 - a.number(4, h * 0.35);
+    const double bottom = h / 2 - a.number(5, -h * 0.35);
+    const double top = std::fmin(110, w * 0.45), foot = top * 0.82; // half widths
+    const bool open = face == "open";
+
+    p.polygon({{bx - top, rim}, {bx + top, rim}, {bx + foot, bottom}, {bx - foot, bottom}});
+    p.fillLinear(bx - top, 0, c.lighter(0.15), bx + top, 0, c.darker(0.12));
+    p.polygon({{bx - top, rim}, {bx + top, rim}, {bx + foot, bottom}, {bx - foot, bottom}});
+    p.stroke(edge, line);
+    for (int k = -1; k <= 1; k += 2) // ribs down the sides
+        p.line(bx + k * top * 0.78, rim + 16, bx + k * foot * 0.8, bottom - 12, c.darker(0.18), line);
+
+    // The lid, hinged at the back left; it lifts when the mouth opens.
+    p.save();
+    p.translate(bx - top - 8, rim);
+    if (open) p.rotate(-10);
+    p.roundRect(0, -24, 2 * top + 16, 26, 10);
+    p.fillStroke(c.darker(0.15), edge, line);
+    p.roundRect(top - 22, -38, 60, 16, 7);
+    p.fillStroke(c.darker(0.3), edge, line);
+    p.restore();
+
+    // Eyes between the rim and the mouth, as large as that room allows, and
+    // drawn towards the middle of the body when the mouth is off to a side.
+    // The open mouth, 66 x 44, stays inside the narrowest drop zone (114 x 114).
+    const double mouthR = 33, mouthH = 22, mouthTop = my - mouthH - 6;
+    const double room = mouthTop - (rim + 8);
+    const double er = std::clamp(room * 0.33, 12.0, 24.0), ey = rim + 8 + room / 2, eyes = (mx + bx) / 2;
+    for (const double ex : {eyes - er * 1.6, eyes + er * 1.6}) {
+        if (face == "blink") { // shut, smiling eyes
+            p.arc(ex, ey - er * 0.3, er, 25, 155);
+            p.stroke(ink, line * 1.6);
+        } else {
+            p.circle(ex, ey, er * (open ? 1.15 : 1));
+            p.fillStroke(white, ink, line);
+            p.circle(ex + er * 0.15, ey + er * (open ? -0.15 : 0.15), er * 0.5);
+            p.fill(ink);
+            p.circle(ex + er * 0.3, ey + er * (open ? -0.3 : 0), er * 0.16);
+            p.fill(white);
+        }
+    }
+    if (open) { // a big round mouth, ready to eat
+        p.ellipse(mx, my, mouthR, mouthH);
+        p.fillStroke(Rgb{0.3, 0.04, 0.08}, ink, line);
+        p.ellipse(mx, my + mouthH * 0.45, mouthR * 0.55, mouthH * 0.38);
+        p.fill(Rgb{0.95, 0.4, 0.45});
+    } else { // a smile
+        p.arc(mx, my - 14, mouthR, 30, 150);
+        p.stroke(ink, line * 1.6);
+    }
+
+    const double labelY = bottom - 26;
+    const double signTop = my + mouthH + 14, signBottom = labelY - 24;
+    const double signSize = std::fmin(84, signBottom - signTop);
+    if (signSize > 20) binSign(p, a.arg(6, "food"), bx, (signTop + signBottom) / 2, signSize, edge);
+    if (!a.label().empty()) p.text(a.label(), bx, labelY, top * 1.4, 30, white, edge);
 }
 
 void paintLitter(Art& a) {
@@ -342,9 +453,17 @@ void paintDirt(Art& a) {
 }
 
 const PainterRow kRows[] = {
-    {"bin", paintBin},   {"litter", paintLitter},       {"paper", paintPaper},   {"leaf", paintLeaf},
-    {"bomb", paintBomb}, {"explosion", paintExplosion}, {"splash", paintSplash}, {"streak", paintStreak},
-    {"tool", paintTool}, {"dirt", paintDirt},
+    {"bin", paintBin},
+    {"sortbin", paintSortingBin},
+    {"litter", paintLitter},
+    {"paper", paintPaper},
+    {"leaf", paintLeaf},
+    {"bomb", paintBomb},
+    {"explosion", paintExplosion},
+    {"splash", paintSplash},
+    {"streak", paintStreak},
+    {"tool", paintTool},
+    {"dirt", paintDirt},
 };
 
 } // namespace

@@ -98,11 +98,13 @@ void backgroundLevels(Pen& p, Rgb c) {
     }
 }
 
-void backgroundPark(Pen& p, Rgb c) {
+// `path` is the fraction of the height, from the top, where the path the
+// litter lies on begins.
+void backgroundPark(Pen& p, Rgb c, double path) {
     const double w = p.w(), h = p.h();
     sky(p, Rgb{0.5, 0.8, 1.0}, Rgb{0.85, 0.95, 1.0}, h * 0.55);
-    cloud(p, w * 0.15, h * 0.12, h * 0.045);
-    cloud(p, w * 0.7, h * 0.08, h * 0.04);
+    cloud(p, w * 0.15, h * 0.13, h * 0.045);
+    cloud(p, w * 0.7, h * 0.12, h * 0.04);
     for (int k = 0; k < 4; ++k) { // trees behind the fence
         const double tx = w * (0.08 + 0.3 * k);
         p.rect(tx - 10, h * 0.3, 20, h * 0.22);
@@ -118,8 +120,7 @@ void backgroundPark(Pen& p, Rgb c) {
     }
     p.rect(0, h * 0.46, w, 8);
     p.fill(white);
-    // The path the litter lies on: the bottom fifth of the screen.
-    p.rect(0, h * 0.8, w, h * 0.2);
+    p.rect(0, h * path, w, h * (1 - path));
     p.fill(Rgb{0.85, 0.75, 0.55});
 }
 
@@ -240,7 +241,7 @@ void paintBackground(Art& a) {
     else if (theme == "levels")
         backgroundLevels(p, a.colour);
     else if (theme == "park")
-        backgroundPark(p, a.colour);
+        backgroundPark(p, a.colour, a.number(1, 0.8));
     else if (theme == "kitchen")
         backgroundKitchen(p, a.colour);
     else if (theme == "room")
