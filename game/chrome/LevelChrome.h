@@ -25,7 +25,7 @@
 // turns it on itself, when its play starts):
 //   1. tasksDone as it stands is remembered; frameTicks +1;
 //   2. levelUpdate(dt), the level's own per-frame work;
-//   3. a level with a target that the remembered tasksDone equals: tasksDone
+//   3. a level with a target that the remembered tasksDone reaches: tasksDone
 //      becomes 1000, the update goes off, levelComplete follows 1 s later.
 // frameTicks is counted here and nowhere else, so the star rule (three stars
 // within 6000 frames) always reads the frames the level really ran.

@@ -66,7 +66,10 @@ void LevelChrome::update(float dt) {
     ++frameTicks;
     levelUpdate(dt);
     const int target = row().completion.target;
-    if (target <= 0 || done != target) return;
+    // At or past the target: two counts in one frame (two lifts, or an item
+    // counted again while it shrinks) must not step over it and leave the
+    // level with no way to end.
+    if (target <= 0 || done < target) return;
     tasksDone = kCompleted;
     unscheduleUpdate();
     scheduleOnce(&LevelChrome::levelComplete, kCompleteLater);

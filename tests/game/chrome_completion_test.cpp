@@ -56,6 +56,17 @@ TEST_P(CompletionRuleTest, CompletesOneSecondAfterTheTargetIsSeen) {
     EXPECT_EQ(level->tasksDone, 1000);
 }
 
+TEST_P(CompletionRuleTest, ACountThatStepsPastTheTargetStillCompletes) {
+    const RuleRow& r = GetParam();
+    LevelChrome* level = startLevel(r.kind);
+    runFrames(5);
+    level->tasksDone = r.target + 1;
+    runFrames(1);
+    EXPECT_EQ(level->tasksDone, 1000);
+    runFrames(60);
+    EXPECT_NE(level->completeBackground, nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P(Level, CompletionRuleTest,
                          ::testing::Values(RuleRow{LevelKind::Recycle, 9}, RuleRow{LevelKind::Cleaning, 5}),
                          [](const ::testing::TestParamInfo<RuleRow>& i) { return kindName(i.param.kind); });
