@@ -464,11 +464,12 @@ TEST_F(RenderTest, TheDesignFrameStretchesToA1920x1080OutputOnEachAxis) {
 // A full-screen background, drawn from a full-size image and stretched from
 // a small one: every quarter lands in its own corner (a drawing path that
 // treats the quad as a plain blit shears the lower-right half along the
-// diagonal).
+// diagonal). The probes nearest the centre stay half a stretched texel (26
+// points) clear of the middle, where filtering blends the quarters.
 TEST_F(RenderTest, AFullScreenImageKeepsEachQuarterInItsCorner) {
     const Probe probes[] = {
-        {{100, 700}, kRed},   {{500, 400}, kRed},   {{924, 700}, kGreen}, {{600, 400}, kGreen},
-        {{100, 60}, kBlue},   {{500, 360}, kBlue},  {{924, 60}, kWhite},  {{600, 360}, kWhite},
+        {{100, 700}, kRed},   {{484, 400}, kRed},   {{924, 700}, kGreen}, {{600, 400}, kGreen},
+        {{100, 60}, kBlue},   {{484, 360}, kBlue},  {{924, 60}, kWhite},  {{600, 360}, kWhite},
         {{1000, 20}, kWhite}, {{700, 200}, kWhite}, {{900, 300}, kWhite}, {{20, 20}, kBlue},
     };
     const struct {
