@@ -100,8 +100,13 @@ void sample(const RasterImage& image, double fu, double fv, unsigned (&out)[4]) 
     const int w = image.width(), h = image.height();
     fu = fu > 0 ? std::min(fu, static_cast<double>(w - 1)) : 0.0;
     fv = fv > 0 ? std::min(fv, static_cast<double>(h - 1)) : 0.0;
-    const int x = static_cast<int>(fu), y = static_cast<int>(fv);
-    const unsigned wx = static_cast<unsigned>((fu - x) * 256.0), wy = static_cast<unsigned>((fv - y) * 256.0);
+    // Weights in 256ths, rounded: a centre a hair short of a texel centre
+    // (interpolation leaves such hairs) takes that texel whole.
+    int x = static_cast<int>(fu), y = static_cast<int>(fv);
+    unsigned wx = static_cast<unsigned>((fu - x) * 256.0 + 0.5),
+             wy = static_cast<unsigned>((fv - y) * 256.0 + 0.5);
+    if (wx == 256) x += 1, wx = 0;
+    if (wy == 256) y += 1, wy = 0;
     const std::uint8_t* p00 = image.texel(x, y);
     const std::uint8_t* p10 = image.texel(x + (x + 1 < w), y);
     const std::uint8_t* p01 = image.texel(x, y + (y + 1 < h));
@@ -210,28 +215,40 @@ void RasterCanvas::triangle(const RasterImage* image, PaintBlend blend, const Pa
         const double x = first + 0.5;
         double fu = pu.at(x, y), fv = pv.at(x, y);
         double col[4] = {pc[0].at(x, y), pc[1].at(x, y), pc[2].at(x, y), pc[3].at(x, y)};
-        PaintColor tint = v[0]->color;
+        // The colour times its own alpha (the premultiplied factor), and
+        // the alpha.
+        auto factors = [](PaintColor t, unsigned(&k)[4]) {
+            k[0] = mul255(t.r, t.a);
+            k[1] = mul255(t.g, t.a);
+            k[2] = mul255(t.b, t.a);
+            k[3] = t.a;
+        };
+        unsigned k[4];
+        factors(v[0]->color, k);
         std::uint8_t* d =
             &pixels_[static_cast<std::size_t>(row) * pitch() + static_cast<std::size_t>(first) * 4];
         for (int i = first; i <= last; ++i, d += 4) {
             unsigned t[4] = {255, 255, 255, 255};
             if (image) sample(*image, fu, fv, t);
-            if (!oneColour) tint = {channel(col[0]), channel(col[1]), channel(col[2]), channel(col[3])};
-            const unsigned sa = mul255(t[3], tint.a);
-            const unsigned s[3] = {mul255(t[0], mul255(tint.r, tint.a)), mul255(t[1], mul255(tint.g, tint.a)),
-                                   mul255(t[2], mul255(tint.b, tint.a))};
+            if (!oneColour) factors({channel(col[0]), channel(col[1]), channel(col[2]), channel(col[3])}, k);
+            // Premultiplied, a texel with no alpha has no colour either.
+            const unsigned sa = mul255(t[3], k[3]);
+            const unsigned s[3] = {mul255(t[0], k[0]), mul255(t[1], k[1]), mul255(t[2], k[2])};
             if (blend == PaintBlend::Add) {
-                for (int k = 0; k < 3; ++k) d[k] = static_cast<std::uint8_t>(std::min(255u, d[k] + s[k]));
+                for (int c = 0; c < 3; ++c) d[c] = static_cast<std::uint8_t>(std::min(255u, d[c] + s[c]));
+            } else if (sa == 255) {
+                for (int c = 0; c < 3; ++c) d[c] = static_cast<std::uint8_t>(s[c]);
+                d[3] = 255;
             } else if (sa > 0 || s[0] || s[1] || s[2]) {
                 const unsigned keep = 255u - sa;
-                for (int k = 0; k < 3; ++k)
-                    d[k] = static_cast<std::uint8_t>(std::min(255u, s[k] + mul255(d[k], keep)));
+                for (int c = 0; c < 3; ++c)
+                    d[c] = static_cast<std::uint8_t>(std::min(255u, s[c] + mul255(d[c], keep)));
                 d[3] = static_cast<std::uint8_t>(std::min(255u, sa + mul255(d[3], keep)));
             }
             fu += pu.dx;
             fv += pv.dx;
             if (!oneColour)
-                for (int k = 0; k < 4; ++k) col[k] += pc[k].dx;
+                for (int c = 0; c < 4; ++c) col[c] += pc[c].dx;
         }
     }
 }
