@@ -16,9 +16,7 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
-#include <cstring>
 #include <new>
 #include <numbers>
 
@@ -30,7 +28,7 @@ namespace {
 // memory), so it is not retried every frame; cleared with the handles.
 char gUploadFailed;
 
-// Offscreen pictures stay within what one allocation and an int pitch hold.
+// Offscreen pictures stay within 1 GiB of RGBA.
 constexpr int kMaxOffscreenSide = 16384;
 
 // The renderer whose real metrics Label uses now, if any.
@@ -386,7 +384,12 @@ bool SdlRenderer::writePng(const std::string& path) {
     if (window_) render(Engine::exists() ? Engine::get().runningScene() : nullptr);
     std::vector<std::uint8_t> rgba;
     int w = 0, h = 0;
-    const bool read = readRgba(rgba, w, h);
+    bool read = false;
+    try {
+        read = readRgba(rgba, w, h);
+    } catch (const std::bad_alloc&) {
+        // A frame too large to copy is a picture we cannot write.
+    }
     if (window_) present();
     // The frame is opaque whatever the target kept in its alpha channel.
     for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;

@@ -70,8 +70,8 @@ class SdlRenderer final : public Renderer {
     static std::unique_ptr<SdlRenderer> createWindow(const std::string& title, int w, int h,
                                                      std::uint32_t windowFlags, std::string* error = nullptr,
                                                      Measure measure = Measure::Install);
-    // A w x h picture in memory. Null only when the sizes are not positive or
-    // memory runs out.
+    // A w x h picture in memory. Null only when a side is not positive or
+    // over 16384 pixels (1 GiB of RGBA), or memory runs out.
     static std::unique_ptr<SdlRenderer> createOffscreen(int w, int h, Measure measure = Measure::Install);
 
     ~SdlRenderer() override;
