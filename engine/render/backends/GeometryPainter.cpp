@@ -1,6 +1,9 @@
 #include "engine/render/backends/GeometryPainter.h"
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
+#include <iterator>
 
 namespace eng {
 
@@ -21,6 +24,12 @@ SDL_Texture* textureOf(PaintImage* image) {
 
 SDL_BlendMode sdlBlend(PaintBlend b) {
     return b == PaintBlend::Add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+}
+
+// GPU drivers are not all kind to NaN or infinite corners: such a shape
+// (a node scaled by infinity, a position that is not a number) is left out.
+bool finite(const PaintVertex& p) {
+    return std::isfinite(p.at.x) && std::isfinite(p.at.y);
 }
 
 SDL_Vertex sdlVertex(const PaintVertex& p) {
@@ -49,11 +58,13 @@ void GeometryPainter::begin(int, int) {
 }
 
 void GeometryPainter::quad(PaintImage* image, PaintBlend blend, const PaintVertex (&c)[4]) {
+    if (!std::all_of(std::begin(c), std::end(c), finite)) return;
     const SDL_Vertex v[4] = {sdlVertex(c[0]), sdlVertex(c[1]), sdlVertex(c[2]), sdlVertex(c[3])};
     batch_.addQuad(textureOf(image), sdlBlend(blend), v);
 }
 
 void GeometryPainter::strip(PaintImage* image, PaintBlend blend, const std::vector<PaintVertex>& strip) {
+    if (!std::all_of(strip.begin(), strip.end(), finite)) return;
     strip_.clear();
     for (const PaintVertex& p : strip) strip_.push_back(sdlVertex(p));
     batch_.addStrip(textureOf(image), sdlBlend(blend), strip_);
