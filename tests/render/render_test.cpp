@@ -27,6 +27,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <set>
 #include <sstream>
 #include <string>
@@ -97,6 +98,14 @@ class RenderTest : public EngineFixture {
     }
 
     void draw() { renderer->draw(scene); }
+
+    // The frame as writePng saves it, read back; false when either fails.
+    bool savedFrame(const std::string& file, int& w, int& h, std::vector<std::uint8_t>& rgba) {
+        if (!renderer->writePng(file)) return false;
+        std::ifstream in(file, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return decodePng(bytes, w, h, rgba);
+    }
 
     // The output pixel under a design point (1024 x 768, origin bottom left).
     Pixel at(float x, float y) {
@@ -464,11 +473,12 @@ TEST_F(RenderTest, TheDesignFrameStretchesToA1920x1080OutputOnEachAxis) {
 // A full-screen background, drawn from a full-size image and stretched from
 // a small one: every quarter lands in its own corner (a drawing path that
 // treats the quad as a plain blit shears the lower-right half along the
-// diagonal).
+// diagonal). The probes nearest the centre stay half a stretched texel (26
+// points) clear of the middle, where filtering blends the quarters.
 TEST_F(RenderTest, AFullScreenImageKeepsEachQuarterInItsCorner) {
     const Probe probes[] = {
-        {{100, 700}, kRed},   {{500, 400}, kRed},   {{924, 700}, kGreen}, {{600, 400}, kGreen},
-        {{100, 60}, kBlue},   {{500, 360}, kBlue},  {{924, 60}, kWhite},  {{600, 360}, kWhite},
+        {{100, 700}, kRed},   {{484, 400}, kRed},   {{924, 700}, kGreen}, {{600, 400}, kGreen},
+        {{100, 60}, kBlue},   {{484, 360}, kBlue},  {{924, 60}, kWhite},  {{600, 360}, kWhite},
         {{1000, 20}, kWhite}, {{700, 200}, kWhite}, {{900, 300}, kWhite}, {{20, 20}, kBlue},
     };
     const struct {
@@ -679,13 +689,9 @@ TEST_F(RenderTest, WritePngSavesTheFrameAndFailsCleanlyOnABadPath) {
     ASSERT_FALSE(dir.path().empty());
     sprite(kQuadrants, {100, 700});
     draw();
-    const std::string file = dir / "frame.png";
-    ASSERT_TRUE(renderer->writePng(file));
-    std::ifstream in(file, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     int w = 0, h = 0;
     std::vector<std::uint8_t> rgba;
-    ASSERT_TRUE(decodePng(bytes, w, h, rgba));
+    ASSERT_TRUE(savedFrame(dir / "frame.png", w, h, rgba));
     ASSERT_EQ(w, 1024);
     ASSERT_EQ(h, 768);
     // Design (95, 705) is pixel (95, 63): red; the corner is black and opaque.
@@ -720,6 +726,101 @@ TEST(RenderTargets, AnOffscreenTargetNeedsPositiveSizes) {
     // No engine, no scene: a black frame.
     r->draw(nullptr);
     EXPECT_EQ(r->readPixel(1, 1), kBlack);
+}
+
+// --- any node, any frame ------------------------------------------------
+
+// Nodes far off, huge, flat, turned far round or not a number at all, and
+// images of odd sizes, at frames from one pixel to a tall strip: each draws
+// exactly what covers the frame, and nothing crashes.
+TEST_F(RenderTest, AnyNodeDrawsOnlyWhatCoversTheFrameAtAnySize) {
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    TextureCache& textures = engine->textures();
+    // White images of odd sizes, made in memory.
+    for (auto [w, h] : {std::pair{1, 1}, {1, 4097}, {4097, 3}, {3, 5}})
+        textures.addDecoded("odd:" + std::to_string(w) + "x" + std::to_string(h), w, h,
+                            std::vector<std::uint8_t>(static_cast<std::size_t>(w) * h * 4, 255));
+    enum class Want { Nothing, Everything, TheCentre };
+    struct Case {
+        const char* name;
+        const char* image;
+        Vec2 position;
+        Vec2 scale;
+        float rotation;
+        Want want;
+    };
+    const Case cases[] = {
+        {"far off to the right", kWhiteImage, {1e9f, 384}, {1, 1}, 0, Want::Nothing},
+        {"far off below and left", kWhiteImage, {-1e20f, -1e20f}, {1, 1}, 0, Want::Nothing},
+        {"scaled a million times", kWhiteImage, {512, 384}, {1e6f, 1e6f}, 0, Want::Everything},
+        {"scaled 1e30 times and turned", kWhiteImage, {512, 384}, {1e30f, 1e30f}, 33, Want::Everything},
+        {"mirrored and huge", kWhiteImage, {512, 384}, {-1e6f, 1e6f}, 0, Want::Everything},
+        {"far off, scaled to reach back", kWhiteImage, {1e7f, 384}, {5e6f, 1e3f}, 0, Want::Everything},
+        {"scale 0", kWhiteImage, {512, 384}, {0, 0}, 0, Want::Nothing},
+        {"scale 0 on x only", kWhiteImage, {512, 384}, {0, 50}, 0, Want::Nothing},
+        {"turned ten million degrees", kWhiteImage, {512, 384}, {40, 40}, 1e7f, Want::TheCentre},
+        {"a 1 x 1 image over everything", "odd:1x1", {512, 384}, {5000, 5000}, 45, Want::Everything},
+        {"a 1 x 4097 image", "odd:1x4097", {512, 384}, {2000, 1}, 0, Want::Everything},
+        {"a 4097 x 3 image", "odd:4097x3", {512, 384}, {1, 500}, 0, Want::Everything},
+        {"a 3 x 5 image at the centre", "odd:3x5", {512, 384}, {100, 60}, 0, Want::TheCentre},
+        {"a position that is not a number", kWhiteImage, {kNaN, 384}, {1e6f, 1e6f}, 0, Want::Nothing},
+        {"an infinite scale", kWhiteImage, {512, 384}, {kInf, kInf}, 0, Want::Nothing},
+    };
+    for (auto [w, h] : {std::pair{1, 1}, {1366, 768}, {7, 3000}}) {
+        useOutput(w, h);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(w) + " x " + std::to_string(h));
+            scene->removeAllChildren();
+            Sprite* s = sprite(c.image, c.position);
+            s->setScale(c.scale.x, c.scale.y);
+            s->setRotation(c.rotation);
+            draw();
+            const Pixel centre = renderer->readPixel(w / 2, h / 2);
+            EXPECT_EQ(centre, c.want == Want::Nothing ? kBlack : kWhite);
+            if (w < 3 || h < 3) continue;
+            for (auto [x, y] : {std::pair{0, 0}, {w - 1, 0}, {0, h - 1}, {w - 1, h - 1}})
+                EXPECT_EQ(renderer->readPixel(x, y), c.want == Want::Everything ? kWhite : kBlack)
+                    << x << ", " << y;
+        }
+    }
+}
+
+// --- windows -------------------------------------------------------------
+
+// A window on SDL's software renderer (what a machine without working
+// OpenGL gets) draws through our rasteriser and shows the frame; SDL's
+// dummy display stands in for a screen.
+TEST_F(RenderTest, ASoftwareWindowShowsAFullHdFrameDrawnByOurRasteriser) {
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    renderer.reset();
+    std::string error;
+    renderer = SdlRenderer::createWindow("render test", 1920, 1080, 0, &error);
+    unsetenv("SDL_RENDER_DRIVER");
+    ASSERT_TRUE(renderer) << error;
+    engine->setRenderer(renderer.get());
+    EXPECT_TRUE(renderer->rasterises());
+    EXPECT_FALSE(renderer->isOffscreen());
+    ASSERT_EQ(renderer->outputWidth(), 1920);
+    ASSERT_EQ(renderer->outputHeight(), 1080);
+    // The full-size background: the very image SDL's software triangles
+    // crashed on at this size.
+    sprite("render_quadrants_full.png", {512, 384});
+    draw();
+    const Probe probes[] = {
+        {{100, 700}, kRed}, {{924, 700}, kGreen}, {{100, 60}, kBlue}, {{924, 60}, kWhite}};
+    for (const Probe& p : probes) EXPECT_TRUE(near(at(p.at.x, p.at.y), p.want));
+    // The saved picture is the frame the window shows.
+    TempDir dir;
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> rgba;
+    ASSERT_TRUE(!dir.path().empty() && savedFrame(dir / "window.png", w, h, rgba));
+    ASSERT_EQ(std::pair(w, h), std::pair(1920, 1080));
+    for (auto [x, y] : {std::pair{187, 128}, {1700, 128}, {187, 1000}, {1700, 1000}, {960, 540}}) {
+        const std::size_t i = (static_cast<std::size_t>(y) * 1920u + static_cast<std::size_t>(x)) * 4u;
+        EXPECT_EQ((Pixel{rgba[i], rgba[i + 1], rgba[i + 2], 255}), renderer->readPixel(x, y))
+            << x << ", " << y;
+    }
 }
 
 // --- the runner's screenshot --------------------------------------------

@@ -1,25 +1,17 @@
 #pragma once
 // Collects textured triangles for SDL_RenderGeometry and sends them in as
 // few calls as possible: a run of quads with the same texture and blend mode
-// is one call. Changing either, or flush(), sends what is pending.
-#include "engine/core/Geometry.h"
-
+// is one call. Changing either, or flush(), sends what is pending. Only for
+// GPU renderers: SDL's software renderer is never handed geometry (see
+// SdlRenderer.h).
 #include <SDL.h>
 
-#include <cmath>
 #include <vector>
 
 namespace eng {
 
 class QuadBatch {
   public:
-    // One corner: output pixels, a colour (modulates the texture), and
-    // texture coordinates 0..1 (u right, v down).
-    struct Corner {
-        Vec2 at;
-        float u = 0.f, v = 0.f;
-    };
-
     explicit QuadBatch(SDL_Renderer* renderer) : renderer_(renderer) {
         vertices_.reserve(4 * 256);
         indices_.reserve(6 * 256);
@@ -27,18 +19,11 @@ class QuadBatch {
 
     // A quad of corners in order around its edge (either winding); `texture`
     // may be null for a flat colour.
-    void addQuad(SDL_Texture* texture, SDL_BlendMode blend, const Corner (&c)[4], SDL_Color color) {
+    void addQuad(SDL_Texture* texture, SDL_BlendMode blend, const SDL_Vertex (&c)[4]) {
         use(texture, blend);
         const int base = static_cast<int>(vertices_.size());
-        for (const Corner& k : c) vertices_.push_back({{k.at.x, k.at.y}, color, {k.u, k.v}});
-        // SDL's software renderer copies a triangle pair that forms an
-        // upright rectangle as a plain blit, and gets the texture mapping of
-        // such pairs wrong (a quarter turn is lost; large stretched images
-        // are sheared along the diagonal). Four triangles fanned around the
-        // centre never form such a pair, so every quad is drawn that way.
-        const Vec2 mid = (c[0].at + c[2].at) * 0.5f;
-        vertices_.push_back({{mid.x, mid.y}, color, {(c[0].u + c[2].u) * 0.5f, (c[0].v + c[2].v) * 0.5f}});
-        for (int i : {4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0}) indices_.push_back(base + i);
+        vertices_.insert(vertices_.end(), std::begin(c), std::end(c));
+        for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
     }
 
     // A triangle strip (a ribbon): vertices pair up along its length.
@@ -60,15 +45,10 @@ class QuadBatch {
             }
             SDL_RenderGeometry(renderer_, texture_, vertices_.data(), static_cast<int>(vertices_.size()),
                                indices_.data(), static_cast<int>(indices_.size()));
-            ++calls_;
         }
         vertices_.clear();
         indices_.clear();
     }
-
-    // SDL_RenderGeometry calls made since the last resetCalls().
-    int calls() const { return calls_; }
-    void resetCalls() { calls_ = 0; }
 
   private:
     void use(SDL_Texture* texture, SDL_BlendMode blend) {
@@ -84,7 +64,6 @@ class QuadBatch {
     SDL_BlendMode blend_ = SDL_BLENDMODE_BLEND;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
-    int calls_ = 0;
 };
 
 } // namespace eng

@@ -7,8 +7,9 @@
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/Engine.h"
+#include "engine/render/backends/GeometryPainter.h"
 #include "engine/render/backends/PngFile.h"
-#include "engine/render/backends/QuadBatch.h"
+#include "engine/render/backends/RasterPainter.h"
 #include "engine/render/backends/TextCache.h"
 #include "engine/resources/Texture.h"
 
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <numbers>
 
 namespace eng {
@@ -26,6 +28,9 @@ namespace {
 // memory), so it is not retried every frame; cleared with the handles.
 char gUploadFailed;
 
+// Offscreen pictures stay within 1 GiB of RGBA.
+constexpr int kMaxOffscreenSide = 16384;
+
 // The renderer whose real metrics Label uses now, if any.
 const SdlRenderer* gMeasuringRenderer = nullptr;
 
@@ -33,7 +38,7 @@ std::uint8_t channel(float v) {
     return static_cast<std::uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f);
 }
 
-SDL_Color tint(const Node& n) {
+PaintColor tint(const Node& n) {
     const Color3B c = n.displayedColor();
     return {c.r, c.g, c.b, n.displayedOpacity()};
 }
@@ -52,14 +57,23 @@ AffineTransform designToOutput(int outW, int outH, Size design) {
 
 // The quad of a w x h rectangle at (x, y) in a node's space.
 void rectCorners(const AffineTransform& t, float x, float y, float w, float h, bool flipX, bool flipY,
-                 QuadBatch::Corner (&out)[4]) {
+                 PaintColor color, PaintVertex (&out)[4]) {
     // Texture rows run top down while node space runs bottom up.
     const float u0 = flipX ? 1.f : 0.f, u1 = 1.f - u0;
     const float vTop = flipY ? 1.f : 0.f, vBottom = 1.f - vTop;
-    out[0] = {t.apply({x, y}), u0, vBottom};
-    out[1] = {t.apply({x + w, y}), u1, vBottom};
-    out[2] = {t.apply({x + w, y + h}), u1, vTop};
-    out[3] = {t.apply({x, y + h}), u0, vTop};
+    out[0] = {t.apply({x, y}), u0, vBottom, color};
+    out[1] = {t.apply({x + w, y}), u1, vBottom, color};
+    out[2] = {t.apply({x + w, y + h}), u1, vTop, color};
+    out[3] = {t.apply({x, y + h}), u0, vTop, color};
+}
+
+PaintBlend blendOf(bool additive) {
+    return additive ? PaintBlend::Add : PaintBlend::Normal;
+}
+
+bool isSoftware(SDL_Renderer* r) {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 } // namespace
@@ -89,24 +103,38 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createWindow(const std::string& title,
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    return std::unique_ptr<SdlRenderer>(new SdlRenderer(win, nullptr, r, measure));
+    std::unique_ptr<Painter> painter;
+    RasterPainter* raster = nullptr;
+    if (isSoftware(r)) {
+        auto p = std::make_unique<RasterPainter>();
+        raster = p.get();
+        painter = std::move(p);
+    } else {
+        painter = std::make_unique<GeometryPainter>(r);
+    }
+    return std::unique_ptr<SdlRenderer>(new SdlRenderer(win, r, std::move(painter), raster, measure));
 }
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int w, int h, Measure measure) {
-    if (w <= 0 || h <= 0) return nullptr;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!s) return nullptr;
-    SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
-    if (!r) {
-        SDL_FreeSurface(s);
+    if (w <= 0 || h <= 0 || w > kMaxOffscreenSide || h > kMaxOffscreenSide) return nullptr;
+    auto painter = std::make_unique<RasterPainter>();
+    try {
+        painter->begin(w, h);
+    } catch (const std::bad_alloc&) {
         return nullptr;
     }
-    return std::unique_ptr<SdlRenderer>(new SdlRenderer(nullptr, s, r, measure));
+    RasterPainter* raster = painter.get();
+    auto r =
+        std::unique_ptr<SdlRenderer>(new SdlRenderer(nullptr, nullptr, std::move(painter), raster, measure));
+    r->offscreenW_ = w;
+    r->offscreenH_ = h;
+    return r;
 }
 
-SdlRenderer::SdlRenderer(SDL_Window* window, SDL_Surface* surface, SDL_Renderer* renderer, Measure measure)
-    : window_(window), surface_(surface), renderer_(renderer), batch_(std::make_unique<QuadBatch>(renderer)),
-      text_(std::make_unique<TextCache>(renderer)) {
+SdlRenderer::SdlRenderer(SDL_Window* window, SDL_Renderer* renderer, std::unique_ptr<Painter> painter,
+                         RasterPainter* raster, Measure measure)
+    : window_(window), renderer_(renderer), painter_(std::move(painter)), raster_(raster),
+      text_(std::make_unique<TextCache>(*painter_)) {
     if (measure == Measure::Install) {
         TextCache* text = text_.get();
         Label::setMeasurer([text](const std::string& s, const std::string& font, float size) {
@@ -123,17 +151,18 @@ SdlRenderer::~SdlRenderer() {
         gMeasuringRenderer = nullptr;
     }
     if (Engine::exists() && Engine::get().renderer() == this) Engine::get().setRenderer(nullptr);
-    // Our handles must not outlive the textures they name.
+    // Our handles must not outlive the images they name.
     if (Engine::exists()) {
         Engine::get().textures().forEach([this](Texture& t) {
-            if (images_.count(static_cast<SDL_Texture*>(t.rendererHandle))) t.rendererHandle = nullptr;
+            if (images_.count(t.rendererHandle)) t.rendererHandle = nullptr;
         });
     }
-    destroyImageTextures();
+    // Images and text hold textures of the SDL renderer: gone before it.
+    images_.clear();
     text_.reset();
-    batch_.reset();
-    SDL_DestroyRenderer(renderer_);
-    if (surface_) SDL_FreeSurface(surface_);
+    painter_.reset();
+    if (frame_) SDL_DestroyTexture(frame_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) {
         SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -141,14 +170,14 @@ SdlRenderer::~SdlRenderer() {
 }
 
 int SdlRenderer::outputWidth() const {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    int w = offscreenW_, h = offscreenH_;
+    if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
     return w;
 }
 
 int SdlRenderer::outputHeight() const {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    int w = offscreenW_, h = offscreenH_;
+    if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
     return h;
 }
 
@@ -156,57 +185,74 @@ std::size_t SdlRenderer::liveTextureCount() const {
     return images_.size() + text_->textureCount();
 }
 
-void SdlRenderer::destroyImageTextures() {
-    for (SDL_Texture* t : images_) SDL_DestroyTexture(t);
-    images_.clear();
-}
-
 void SdlRenderer::restoreGraphics() {
-    batch_->flush();
+    painter_->finish();
     if (Engine::exists()) Engine::get().textures().dropRendererHandles();
-    destroyImageTextures();
+    images_.clear();
     text_->dropTextures();
+    if (frame_) SDL_DestroyTexture(frame_);
+    frame_ = nullptr;
 }
 
-SDL_Texture* SdlRenderer::textureFor(Texture* texture) {
+PaintImage* SdlRenderer::imageFor(Texture* texture) {
     if (!texture || !texture->valid()) return nullptr;
     void* handle = texture->rendererHandle;
     if (handle == &gUploadFailed) return nullptr;
-    if (handle && images_.count(static_cast<SDL_Texture*>(handle))) return static_cast<SDL_Texture*>(handle);
+    if (handle && images_.count(handle)) return static_cast<PaintImage*>(handle);
     // Pixels are decoded on first use; a file that fails to decode has none.
     const std::vector<std::uint8_t>& rgba = texture->pixels();
     const int w = texture->pixelWidth();
     const int h = texture->pixelHeight();
-    if (rgba.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4) return nullptr;
-    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
-    if (!t || SDL_UpdateTexture(t, nullptr, rgba.data(), w * 4) != 0) {
-        if (t) SDL_DestroyTexture(t);
+    std::unique_ptr<PaintImage> image;
+    if (rgba.size() == static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4)
+        image = painter_->makeImage(rgba.data(), w, h, static_cast<std::size_t>(w) * 4);
+    if (!image) {
         texture->rendererHandle = &gUploadFailed;
         return nullptr;
     }
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    images_.insert(t);
-    texture->rendererHandle = t;
-    return t;
+    PaintImage* made = image.get();
+    images_.emplace(made, std::move(image));
+    texture->rendererHandle = made;
+    return made;
 }
 
 void SdlRenderer::draw(Scene* scene) {
     render(scene);
-    if (window_) SDL_RenderPresent(renderer_);
+    if (window_) present();
+}
+
+void SdlRenderer::present() {
+    if (raster_) {
+        // The frame we rasterised, copied 1:1: the software renderer blits
+        // it (same size, no blending) and never sees a triangle.
+        const RasterCanvas& c = raster_->canvas();
+        if (frame_ && (frameW_ != c.width() || frameH_ != c.height())) {
+            SDL_DestroyTexture(frame_);
+            frame_ = nullptr;
+        }
+        if (!frame_ && c.width() > 0 && c.height() > 0) {
+            frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                                       c.width(), c.height());
+            if (frame_) SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+            frameW_ = c.width();
+            frameH_ = c.height();
+        }
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        if (frame_ && SDL_UpdateTexture(frame_, nullptr, c.pixels(), static_cast<int>(c.pitch())) == 0)
+            SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+    }
+    SDL_RenderPresent(renderer_);
 }
 
 void SdlRenderer::render(Scene* scene) {
-    int outW = 0, outH = 0;
-    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    const int outW = outputWidth(), outH = outputHeight();
+    painter_->begin(outW, outH);
     const Size design = Engine::exists() ? Engine::get().winSize() : Size{};
     const AffineTransform root = designToOutput(outW, outH, design);
     textScale_ = std::fabs(root.d);
     if (scene) visit(scene, root);
-    batch_->flush();
-    // Offscreen the pixels are the product: have them in the surface now.
-    if (surface_) SDL_RenderFlush(renderer_);
+    painter_->finish();
     text_->endFrame();
 }
 
@@ -234,40 +280,40 @@ void SdlRenderer::visit(Node* node, const AffineTransform& parentToOutput) {
 
 void SdlRenderer::drawSprite(const Sprite& sprite, const AffineTransform& toOutput) {
     Texture* texture = sprite.texture();
-    SDL_Texture* t = textureFor(texture);
-    if (!t) return;
-    const SDL_Color color = tint(sprite);
+    PaintImage* image = imageFor(texture);
+    if (!image) return;
+    const PaintColor color = tint(sprite);
     if (color.a == 0) return;
-    QuadBatch::Corner c[4];
+    PaintVertex c[4];
     rectCorners(toOutput, 0, 0, static_cast<float>(texture->pixelWidth()),
-                static_cast<float>(texture->pixelHeight()), sprite.isFlipX(), sprite.isFlipY(), c);
-    batch_->addQuad(t, sprite.additive() ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND, c, color);
+                static_cast<float>(texture->pixelHeight()), sprite.isFlipX(), sprite.isFlipY(), color, c);
+    painter_->quad(image, blendOf(sprite.additive()), c);
 }
 
 void SdlRenderer::drawLabel(const Label& label, const AffineTransform& toOutput) {
-    const SDL_Color color = tint(label);
+    const PaintColor color = tint(label);
     if (color.a == 0 || label.string().empty()) return;
     // Rendered at the output's own scale, so stretched text stays sharp.
     const int px = static_cast<int>(std::lround(label.fontSize() * textScale_));
     const TextCache::Text text = text_->get(label.string(), label.fontName(), px);
-    if (!text.texture) return;
+    if (!text.image) return;
     const float k = static_cast<float>(px) > 0 ? label.fontSize() / static_cast<float>(px) : 1.f;
     const float w = static_cast<float>(text.width) * k;
     const float h = static_cast<float>(text.height) * k;
     // Centred in the content box: a label sized by the estimate (made before
     // any renderer existed) still shows its text where its box is.
     const Size box = label.contentSize();
-    QuadBatch::Corner c[4];
-    rectCorners(toOutput, (box.width - w) * 0.5f, (box.height - h) * 0.5f, w, h, false, false, c);
-    batch_->addQuad(text.texture, SDL_BLENDMODE_BLEND, c, color);
+    PaintVertex c[4];
+    rectCorners(toOutput, (box.width - w) * 0.5f, (box.height - h) * 0.5f, w, h, false, false, color, c);
+    painter_->quad(text.image, PaintBlend::Normal, c);
 }
 
 void SdlRenderer::drawParticles(const ParticleSystem& emitter, const AffineTransform& toOutput) {
     const auto particles = emitter.particles();
     if (particles.empty()) return;
     // Without an image a particle is a flat square of its colour.
-    SDL_Texture* t = textureFor(emitter.texture());
-    const SDL_BlendMode blend = emitter.additive() ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    PaintImage* image = imageFor(emitter.texture());
+    const PaintBlend blend = blendOf(emitter.additive());
     const Color3B node = emitter.displayedColor();
     const float nodeAlpha = static_cast<float>(emitter.displayedOpacity()) / 255.f;
     for (const ParticleSystem::Particle& p : particles) {
@@ -278,26 +324,26 @@ void SdlRenderer::drawParticles(const ParticleSystem& emitter, const AffineTrans
         const float cs = std::cos(rad) * half, sn = std::sin(rad) * half;
         const Vec2 right{cs, sn}; // half the square's edge along its own x
         const Vec2 up{-sn, cs};
-        const SDL_Color color{channel(p.color.r * node.r / 255.f), channel(p.color.g * node.g / 255.f),
-                              channel(p.color.b * node.b / 255.f), channel(p.color.a * nodeAlpha)};
+        const PaintColor color{channel(p.color.r * node.r / 255.f), channel(p.color.g * node.g / 255.f),
+                               channel(p.color.b * node.b / 255.f), channel(p.color.a * nodeAlpha)};
         if (color.a == 0) continue;
-        const QuadBatch::Corner c[4] = {
-            {toOutput.apply(p.position - right - up), 0.f, 1.f},
-            {toOutput.apply(p.position + right - up), 1.f, 1.f},
-            {toOutput.apply(p.position + right + up), 1.f, 0.f},
-            {toOutput.apply(p.position - right + up), 0.f, 0.f},
+        const PaintVertex c[4] = {
+            {toOutput.apply(p.position - right - up), 0.f, 1.f, color},
+            {toOutput.apply(p.position + right - up), 1.f, 1.f, color},
+            {toOutput.apply(p.position + right + up), 1.f, 0.f, color},
+            {toOutput.apply(p.position - right + up), 0.f, 0.f, color},
         };
-        batch_->addQuad(t, blend, c, color);
+        painter_->quad(image, blend, c);
     }
 }
 
 void SdlRenderer::drawStreak(const MotionStreak& streak, const AffineTransform& parentToOutput) {
     const auto points = streak.points();
     if (points.size() < 2 || !(streak.strokeWidth() > 0.f)) return;
-    SDL_Texture* t = textureFor(streak.texture());
-    const SDL_Color base = tint(streak);
+    PaintImage* image = imageFor(streak.texture());
+    const PaintColor base = tint(streak);
     const float half = streak.strokeWidth() * 0.5f;
-    std::vector<SDL_Vertex> strip;
+    std::vector<PaintVertex> strip;
     strip.reserve(points.size() * 2);
     Vec2 normal{0.f, 1.f};
     const std::size_t n = points.size();
@@ -311,15 +357,23 @@ void SdlRenderer::drawStreak(const MotionStreak& streak, const AffineTransform& 
         const Vec2 left = parentToOutput.apply(p + normal * half);
         const Vec2 right = parentToOutput.apply(p - normal * half);
         const float v = static_cast<float>(i) / static_cast<float>(n - 1);
-        SDL_Color c = base;
+        PaintColor c = base;
         c.a = channel(points[i].alpha * static_cast<float>(base.a) / 255.f);
-        strip.push_back({{left.x, left.y}, c, {0.f, v}});
-        strip.push_back({{right.x, right.y}, c, {1.f, v}});
+        strip.push_back({left, 0.f, v, c});
+        strip.push_back({right, 1.f, v, c});
     }
-    batch_->addStrip(t, SDL_BLENDMODE_BLEND, strip);
+    painter_->strip(image, PaintBlend::Normal, strip);
 }
 
 bool SdlRenderer::readRgba(std::vector<std::uint8_t>& rgba, int& w, int& h) {
+    if (raster_) {
+        const RasterCanvas& c = raster_->canvas();
+        w = c.width();
+        h = c.height();
+        if (w <= 0 || h <= 0) return false;
+        rgba.assign(c.pixels(), c.pixels() + c.pitch() * static_cast<std::size_t>(h));
+        return true;
+    }
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     if (w <= 0 || h <= 0) return false;
     rgba.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 0);
@@ -330,14 +384,23 @@ bool SdlRenderer::writePng(const std::string& path) {
     if (window_) render(Engine::exists() ? Engine::get().runningScene() : nullptr);
     std::vector<std::uint8_t> rgba;
     int w = 0, h = 0;
-    const bool read = readRgba(rgba, w, h);
-    if (window_) SDL_RenderPresent(renderer_);
-    // The frame is opaque whatever the surface kept in its alpha channel.
+    bool read = false;
+    try {
+        read = readRgba(rgba, w, h);
+    } catch (const std::bad_alloc&) {
+        // A frame too large to copy is a picture we cannot write.
+    }
+    if (window_) present();
+    // The frame is opaque whatever the target kept in its alpha channel.
     for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
     return read && writeRgbaPng(path, w, h, rgba);
 }
 
 SdlRenderer::Pixel SdlRenderer::readPixel(int x, int y) {
+    if (raster_) {
+        const PaintColor p = raster_->canvas().pixel(x, y);
+        return {p.r, p.g, p.b, p.a};
+    }
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     if (x < 0 || y < 0 || x >= w || y >= h) return {};

@@ -1,27 +1,40 @@
 #pragma once
-// The SDL2 drawing back end. One code path draws into either target:
-//   window     an SDL window with whatever renderer SDL picks (GPU first);
-//   offscreen  a software renderer on a memory surface, which needs no
-//              display (screenshots, tests, the benchmark).
+// The SDL2 drawing back end. One scene walk draws into either target:
+//   window     an SDL window with whatever renderer SDL picks (GPU first).
+//              A GPU renderer gets textured triangles (GeometryPainter); with
+//              SDL's software renderer (no working OpenGL, or
+//              SDL_RENDER_DRIVER=software) we rasterise the frame ourselves
+//              and SDL only copies it into the window, pixel for pixel.
+//   offscreen  our own rasteriser into memory (RasterPainter), which needs
+//              no display (screenshots, tests, the benchmark).
+//
+// Why SDL's software renderer never gets geometry (SDL 2.26): its triangle
+// blitter interpolates texel coordinates in 32-bit integers. Measured on one
+// triangle mapping texels 0..t across an area of A pixels, the mapping breaks
+// as soon as t x A passes 2^28: a 1024-texel image goes wrong on any triangle
+// of more than 262,144 pixels (a quarter of a 1366 x 768 frame), and then the
+// blitter reads far outside the texture: a crash, or a picture that changes
+// from run to run. It also converts coordinates to int unchecked (far-off or
+// huge nodes), and redraws a triangle pair that forms an upright rectangle as
+// a blit that loses quarter turns. Splitting quads finer would only move the
+// limit; our rasteriser has none.
 //
 // The design frame (the engine's winSize(), 1024 x 768 points, origin bottom
 // left) is stretched to the output on each axis on its own (exact fit, no
-// borders). Every node is drawn as textured triangles through
-// SDL_RenderGeometry with its full affine transform; consecutive quads that
-// share a texture and blend mode go out in one call.
+// borders). Every node is drawn as textured triangles with its full affine
+// transform.
 //
-// Textures are uploaded on first draw and kept in Texture::rendererHandle.
-// restoreGraphics() drops every GPU texture; they come back on demand.
+// Images are uploaded on first draw and kept in Texture::rendererHandle.
+// restoreGraphics() drops every uploaded image; they come back on demand.
 #include "engine/render/Renderer.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 struct SDL_Renderer;
-struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Window;
 
@@ -30,8 +43,10 @@ namespace eng {
 class Label;
 class MotionStreak;
 class Node;
+class PaintImage;
+class Painter;
 class ParticleSystem;
-class QuadBatch;
+class RasterPainter;
 class Sprite;
 class TextCache;
 class Texture;
@@ -55,8 +70,8 @@ class SdlRenderer final : public Renderer {
     static std::unique_ptr<SdlRenderer> createWindow(const std::string& title, int w, int h,
                                                      std::uint32_t windowFlags, std::string* error = nullptr,
                                                      Measure measure = Measure::Install);
-    // A w x h pixel surface. Null only when the sizes are not positive or
-    // memory runs out.
+    // A w x h picture in memory. Null only when a side is not positive or
+    // over 16384 pixels (1 GiB of RGBA), or memory runs out.
     static std::unique_ptr<SdlRenderer> createOffscreen(int w, int h, Measure measure = Measure::Install);
 
     ~SdlRenderer() override;
@@ -76,14 +91,18 @@ class SdlRenderer final : public Renderer {
     // Output size in pixels (the window's drawable size).
     int outputWidth() const;
     int outputHeight() const;
-    bool isOffscreen() const { return surface_ != nullptr; }
+    bool isOffscreen() const { return window_ == nullptr; }
+    // Whether frames are rasterised by us (offscreen, or SDL's software
+    // renderer in a window) rather than by a GPU.
+    bool rasterises() const { return raster_ != nullptr; }
     SDL_Window* window() const { return window_; }
-    SDL_Renderer* sdlRenderer() const { return renderer_; }
-    // GPU textures alive now (images and text), for tests of restoreGraphics.
+    // Uploaded images alive now (images and text), for tests of restoreGraphics.
     std::size_t liveTextureCount() const;
 
   private:
-    SdlRenderer(SDL_Window* window, SDL_Surface* surface, SDL_Renderer* renderer, Measure measure);
+    // `renderer` is null offscreen; `raster` is `painter` when it is one.
+    SdlRenderer(SDL_Window* window, SDL_Renderer* renderer, std::unique_ptr<Painter> painter,
+                RasterPainter* raster, Measure measure);
 
     // Draws `scene` into the target without showing it.
     void render(Scene* scene);
@@ -92,20 +111,25 @@ class SdlRenderer final : public Renderer {
     void drawLabel(const Label& label, const AffineTransform& toOutput);
     void drawParticles(const ParticleSystem& emitter, const AffineTransform& toOutput);
     void drawStreak(const MotionStreak& streak, const AffineTransform& toOutput);
-    // The GPU texture of `texture`, uploaded on first use; null when it has
+    // The uploaded image of `texture`, made on first use; null when it has
     // no pixels or the upload failed.
-    SDL_Texture* textureFor(Texture* texture);
-    void destroyImageTextures();
+    PaintImage* imageFor(Texture* texture);
+    // Shows the finished frame in the window.
+    void present();
     bool readRgba(std::vector<std::uint8_t>& rgba, int& w, int& h);
 
-    SDL_Window* window_ = nullptr;   // owned; null offscreen
-    SDL_Surface* surface_ = nullptr; // owned; null for a window
-    SDL_Renderer* renderer_ = nullptr;
-    std::unique_ptr<QuadBatch> batch_;
+    SDL_Window* window_ = nullptr;     // owned; null offscreen
+    SDL_Renderer* renderer_ = nullptr; // owned; null offscreen
+    int offscreenW_ = 0, offscreenH_ = 0;
+    std::unique_ptr<Painter> painter_;
+    RasterPainter* raster_ = nullptr; // painter_ when we rasterise
+    // A software window's copy of the raster canvas, streamed in each frame.
+    SDL_Texture* frame_ = nullptr;
+    int frameW_ = 0, frameH_ = 0;
     std::unique_ptr<TextCache> text_;
-    // Every image texture this renderer made: a handle found on a Texture
-    // that is not in here belongs to someone else and is not ours to use.
-    std::unordered_set<SDL_Texture*> images_;
+    // Every image this renderer made: a handle found on a Texture that is not
+    // in here belongs to someone else and is not ours to use.
+    std::unordered_map<const void*, std::unique_ptr<PaintImage>> images_;
     float textScale_ = 1.f; // output pixels per design point, vertically
     bool measures_ = false;
 };

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/nodes/Label.h"
 #include "engine/platform/Engine.h"
+#include "engine/render/backends/Painter.h"
 #include "engine/resources/AssetPaths.h"
 
 #include <SDL.h>
@@ -52,7 +53,7 @@ int clampPixels(int px) {
 
 } // namespace
 
-TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {
+TextCache::TextCache(Painter& painter) : painter_(painter) {
     ttf_ = TTF_Init() == 0;
 }
 
@@ -126,19 +127,21 @@ TextCache::Text TextCache::get(const std::string& text, const std::string& fontN
         SDL_Surface* s = text.find('\n') == std::string::npos
                              ? TTF_RenderUTF8_Blended(f, text.c_str(), white)
                              : TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, 0);
-        if (s) {
-            e.text.texture = SDL_CreateTextureFromSurface(renderer_, s);
-            if (e.text.texture) {
-                e.text.width = s->w;
-                e.text.height = s->h;
-                SDL_SetTextureScaleMode(e.text.texture, SDL_ScaleModeLinear);
-            }
-            SDL_FreeSurface(s);
+        // Painters take straight RGBA8, whatever the font library made.
+        SDL_Surface* rgba = s ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+        if (rgba && SDL_LockSurface(rgba) == 0) {
+            e.owned = painter_.makeImage(static_cast<const std::uint8_t*>(rgba->pixels), rgba->w, rgba->h,
+                                         static_cast<std::size_t>(rgba->pitch));
+            SDL_UnlockSurface(rgba);
+            if (e.owned) e.text = {e.owned.get(), rgba->w, rgba->h};
         }
+        if (rgba) SDL_FreeSurface(rgba);
+        if (s) SDL_FreeSurface(s);
     }
     // A failure is kept as an empty entry so it is not retried every frame.
-    texts_.emplace(std::move(key), e);
-    return e.text;
+    const Text made = e.text;
+    texts_.emplace(std::move(key), std::move(e));
+    return made;
 }
 
 Size TextCache::measure(const std::string& text, const std::string& fontName, float size) {
@@ -170,7 +173,6 @@ void TextCache::endFrame() {
     if (texts_.size() > kMaxTextures) {
         for (auto it = texts_.begin(); it != texts_.end();) {
             if (it->second.lastFrame < frame_) {
-                if (it->second.text.texture) SDL_DestroyTexture(it->second.text.texture);
                 it = texts_.erase(it);
             } else {
                 ++it;
@@ -181,8 +183,6 @@ void TextCache::endFrame() {
 }
 
 void TextCache::dropTextures() {
-    for (auto& [key, e] : texts_)
-        if (e.text.texture) SDL_DestroyTexture(e.text.texture);
     texts_.clear();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Text for the SDL renderer: finds font files, keeps them open per size, and
-// keeps rendered lines as textures keyed by (text, font, pixel size). Text
-// is rendered white and tinted when drawn, so a colour change costs nothing.
+// keeps rendered lines as painter images keyed by (text, font, pixel size).
+// Text is rendered white and tinted when drawn, so a colour change costs
+// nothing.
 //
 // A font name is an asset name without extension ("Cheeseburger"): the
 // asset roots are asked for "<name>.ttf", then "<name>.otf" (a name that
@@ -11,16 +12,17 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 
-struct SDL_Renderer;
-struct SDL_Texture;
 typedef struct _TTF_Font TTF_Font;
 
 namespace eng {
 
 class AssetPaths;
+class PaintImage;
+class Painter;
 
 class TextCache {
   public:
@@ -29,14 +31,15 @@ class TextCache {
     static constexpr std::size_t kMaxTextures = 256;
     static constexpr int kMaxPixelSize = 1024;
 
-    explicit TextCache(SDL_Renderer* renderer);
+    // `painter` makes the images and must outlive the cache.
+    explicit TextCache(Painter& painter);
     ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
 
     struct Text {
-        SDL_Texture* texture = nullptr; // owned by the cache; null: nothing to draw
-        int width = 0, height = 0;      // pixels
+        PaintImage* image = nullptr; // owned by the cache; null: nothing to draw
+        int width = 0, height = 0;   // pixels
     };
     // `text` rendered at `pixelSize` (clamped to 1 .. kMaxPixelSize).
     Text get(const std::string& text, const std::string& font, int pixelSize);
@@ -46,7 +49,7 @@ class TextCache {
 
     // Marks the end of a drawn frame (for dropping unused text).
     void endFrame();
-    // Drops every text texture (the fonts stay open).
+    // Drops every text image (the fonts stay open).
     void dropTextures();
     std::size_t textureCount() const { return texts_.size(); }
 
@@ -59,13 +62,14 @@ class TextCache {
   private:
     struct Entry {
         Text text;
+        std::unique_ptr<PaintImage> owned; // text.image
         std::uint64_t lastFrame = 0;
     };
     TTF_Font* font(const std::string& name, int pixelSize);
     TTF_Font* openFont(const std::string& path, int pixelSize);
     std::string fontFileFor(const std::string& name);
 
-    SDL_Renderer* renderer_;
+    Painter& painter_;
     bool ttf_ = false; // TTF_Init succeeded
     std::uint64_t frame_ = 1;
     std::map<std::tuple<std::string, std::string, int>, Entry> texts_;

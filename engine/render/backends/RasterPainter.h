@@ -1,0 +1,24 @@
+#pragma once
+// The painter of pictures drawn on the CPU: our rasteriser into a canvas in
+// memory, which the owner reads back or shows.
+#include "engine/render/backends/Painter.h"
+#include "engine/render/backends/RasterCanvas.h"
+
+namespace eng {
+
+class RasterPainter final : public Painter {
+  public:
+    std::unique_ptr<PaintImage> makeImage(const std::uint8_t* rgba, int width, int height,
+                                          std::size_t pitch) override;
+    void begin(int width, int height) override;
+    void quad(PaintImage* image, PaintBlend blend, const PaintVertex (&corners)[4]) override;
+    void strip(PaintImage* image, PaintBlend blend, const std::vector<PaintVertex>& strip) override;
+    void finish() override {}
+
+    const RasterCanvas& canvas() const { return canvas_; }
+
+  private:
+    RasterCanvas canvas_;
+};
+
+} // namespace eng

@@ -1,0 +1,374 @@
+// Our rasteriser on its own, without a scene: the fill rule on shared edges
+// (a half-transparent quad or mesh shows neither seams nor gaps), any
+// coordinates at all (far off, huge, non-finite, degenerate), exact texel
+// mapping with flips and quarter turns, bilinear filtering without dark
+// fringes, and the blend arithmetic.
+#include "engine/render/backends/RasterCanvas.h"
+#include "engine/render/backends/RasterImage.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace eng::test {
+namespace {
+
+constexpr PaintColor kBlack{0, 0, 0, 255};
+
+// A vertex, white unless told otherwise.
+PaintVertex vertex(Vec2 at, float u = 0, float v = 0, PaintColor color = {}) {
+    return {at, u, v, color};
+}
+
+// Counts of pixels by red value after drawing over black.
+struct Census {
+    int covered = 0; // any red at all
+    int once = 0;    // exactly the red of one blend
+};
+
+Census census(const RasterCanvas& c, std::uint8_t single) {
+    Census n;
+    for (int y = 0; y < c.height(); ++y)
+        for (int x = 0; x < c.width(); ++x) {
+            const std::uint8_t r = c.pixel(x, y).r;
+            n.covered += r != 0;
+            n.once += r == single;
+        }
+    return n;
+}
+
+// A quad from its centre, half sizes and turn (degrees), as two triangles.
+void drawQuad(RasterCanvas& c, Vec2 centre, Vec2 half, float degrees, PaintColor color) {
+    const float rad = degrees * std::numbers::pi_v<float> / 180.f;
+    const Vec2 ax{std::cos(rad) * half.x, std::sin(rad) * half.x};
+    const Vec2 ay{-std::sin(rad) * half.y, std::cos(rad) * half.y};
+    const PaintVertex p[4] = {{centre - ax - ay, 0, 0, color},
+                              {centre + ax - ay, 1, 0, color},
+                              {centre + ax + ay, 1, 1, color},
+                              {centre - ax + ay, 0, 1, color}};
+    c.triangle(nullptr, PaintBlend::Normal, p[0], p[1], p[2]);
+    c.triangle(nullptr, PaintBlend::Normal, p[0], p[2], p[3]);
+}
+
+TEST(RasterCanvas, TrianglesSharingAnEdgeDrawEachPixelOnce) {
+    // Half-transparent red over black: one blend is 128; a pixel drawn by
+    // both triangles would be 192.
+    const PaintColor half{255, 0, 0, 128};
+    struct Case {
+        const char* name;
+        Vec2 centre, halfSize;
+        float degrees;
+        int exact = -1; // pixels covered, when the outline decides them all
+    };
+    const Case cases[] = {
+        {"upright on pixel corners", {32, 32}, {16, 16}, 0.f, 32 * 32},
+        // Exactly one of two opposite edges owns the centres on it.
+        {"upright, edges through pixel centres", {32.5f, 32.5f}, {16, 16}, 0.f, 32 * 32},
+        {"a quarter turn", {32, 32}, {20, 8}, 90.f, 40 * 16},
+        {"turned 30 degrees off the grid", {31.3f, 32.7f}, {20, 12}, 30.f},
+        {"turned 45 degrees, corners on centres", {32.5f, 32.5f}, {15, 15}, 45.f},
+        {"a long sliver", {32.2f, 31.9f}, {30, 1.3f}, 7.f},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        RasterCanvas c;
+        c.resize(64, 64);
+        c.clear(kBlack);
+        drawQuad(c, k.centre, k.halfSize, k.degrees, half);
+        const Census n = census(c, 128);
+        EXPECT_EQ(n.covered, n.once) << "pixels blended twice on the diagonal";
+        // Every centre inside is drawn: the count is the area, give or take
+        // the pixels the outline cuts.
+        const double area = 4.0 * k.halfSize.x * k.halfSize.y;
+        const double outline = 4.0 * (k.halfSize.x + k.halfSize.y);
+        if (k.exact >= 0) {
+            EXPECT_EQ(n.covered, k.exact);
+        } else {
+            EXPECT_NEAR(n.covered, area, outline);
+        }
+    }
+}
+
+TEST(RasterCanvas, AMeshOfQuadsHasNoSeamsAndNoGaps) {
+    // Nine by seven quads sharing corners (six triangles meet at most of
+    // them), turned 17 degrees: inside the mesh every pixel is one blend.
+    RasterCanvas c;
+    c.resize(96, 96);
+    c.clear(kBlack);
+    const PaintColor half{255, 0, 0, 128};
+    const float rad = 17.f * std::numbers::pi_v<float> / 180.f;
+    auto corner = [&](int i, int j) {
+        const float x = static_cast<float>(i) * 7.3f - 33.f, y = static_cast<float>(j) * 8.9f - 31.f;
+        return PaintVertex{
+            {48.f + x * std::cos(rad) - y * std::sin(rad), 48.f + x * std::sin(rad) + y * std::cos(rad)},
+            0,
+            0,
+            half};
+    };
+    for (int j = 0; j < 7; ++j)
+        for (int i = 0; i < 9; ++i) {
+            const PaintVertex a = corner(i, j), b = corner(i + 1, j), d = corner(i + 1, j + 1),
+                              e = corner(i, j + 1);
+            // Alternate diagonals, as a strip of quads would not.
+            if ((i + j) % 2) {
+                c.triangle(nullptr, PaintBlend::Normal, a, b, d);
+                c.triangle(nullptr, PaintBlend::Normal, a, d, e);
+            } else {
+                c.triangle(nullptr, PaintBlend::Normal, a, b, e);
+                c.triangle(nullptr, PaintBlend::Normal, b, d, e);
+            }
+        }
+    const Census n = census(c, 128);
+    EXPECT_EQ(n.covered, n.once);
+    const double area = (9 * 7.3) * (7 * 8.9);
+    EXPECT_NEAR(n.covered, area, 2.0 * (9 * 7.3 + 7 * 8.9));
+    // No holes: the pixels around the middle are all covered.
+    for (int y = 38; y < 58; ++y)
+        for (int x = 38; x < 58; ++x) ASSERT_EQ(c.pixel(x, y).r, 128) << x << ", " << y;
+}
+
+TEST(RasterCanvas, AnyCoordinatesDrawOnlyWhatCoversTheCanvas) {
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kMax = std::numeric_limits<float>::max();
+    enum class Want { Nothing, Everything };
+    struct Case {
+        const char* name;
+        Vec2 a, b, c;
+        Want want;
+    };
+    const Case cases[] = {
+        {"far off to the right", {1e9f, 0}, {2e9f, 0}, {1e9f, 1e9f}, Want::Nothing},
+        {"far off above, tall", {-1e30f, -1e30f}, {1e30f, -1e30f}, {0, -1e29f}, Want::Nothing},
+        {"huge, around the canvas", {-1e9f, -1e9f}, {3e9f, -1e9f}, {-1e9f, 3e9f}, Want::Everything},
+        {"as large as floats go", {-kMax, -kMax}, {kMax, -kMax}, {0, kMax}, Want::Everything},
+        {"a corner at infinity", {0, 0}, {kInf, 0}, {0, 30}, Want::Nothing},
+        {"a corner that is not a number", {0, 0}, {kNaN, 0}, {0, 30}, Want::Nothing},
+        {"three corners in a line", {0, 0}, {16, 16}, {32, 32}, Want::Nothing},
+        {"three corners in one point", {8, 8}, {8, 8}, {8, 8}, Want::Nothing},
+        {"a speck between pixel centres", {3.6f, 3.6f}, {3.9f, 3.6f}, {3.6f, 3.9f}, Want::Nothing},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        for (auto [w, h] : {std::pair{1, 1}, {32, 32}, {1, 300}}) {
+            RasterCanvas c;
+            c.resize(w, h);
+            c.clear(kBlack);
+            const PaintColor red{255, 0, 0, 255};
+            c.triangle(nullptr, PaintBlend::Normal, {k.a, 0, 0, red}, {k.b, 0, 0, red}, {k.c, 0, 0, red});
+            const int covered = census(c, 255).covered;
+            EXPECT_EQ(covered, k.want == Want::Everything ? w * h : 0) << w << " x " << h;
+        }
+    }
+}
+
+// A straight-alpha RGBA image from packed 0xRRGGBBAA values.
+RasterImage imageOf(int w, int h, const std::vector<std::uint32_t>& px) {
+    std::vector<std::uint8_t> rgba;
+    for (std::uint32_t p : px)
+        for (int shift : {24, 16, 8, 0}) rgba.push_back(static_cast<std::uint8_t>(p >> shift));
+    return RasterImage(rgba.data(), w, h, static_cast<std::size_t>(w) * 4);
+}
+
+TEST(RasterCanvas, ImagesMapTexelForTexelWithFlipsAndQuarterTurns) {
+    // 3 x 2 opaque texels, each its own red value.
+    const RasterImage image =
+        imageOf(3, 2, {0x0a0000ff, 0x140000ff, 0x1e0000ff, 0x280000ff, 0x320000ff, 0x3c0000ff});
+    auto texel = [](int tx, int ty) { return static_cast<std::uint8_t>(10 * (ty * 3 + tx + 1)); };
+    struct Case {
+        const char* name;
+        float uv[4][2]; // at the corners top left, top right, bottom right, bottom left
+        int w, h;       // the drawn size in pixels
+        // The texel shown at pixel (x, y) of the drawn rectangle.
+        int (*tx)(int x, int y);
+        int (*ty)(int x, int y);
+    };
+    const Case cases[] = {
+        {"as it is",
+         {{0, 0}, {1, 0}, {1, 1}, {0, 1}},
+         3,
+         2,
+         [](int x, int) { return x; },
+         [](int, int y) { return y; }},
+        {"flipped on x",
+         {{1, 0}, {0, 0}, {0, 1}, {1, 1}},
+         3,
+         2,
+         [](int x, int) { return 2 - x; },
+         [](int, int y) { return y; }},
+        {"flipped on y",
+         {{0, 1}, {1, 1}, {1, 0}, {0, 0}},
+         3,
+         2,
+         [](int x, int) { return x; },
+         [](int, int y) { return 1 - y; }},
+        {"a quarter turn clockwise",
+         {{0, 1}, {0, 0}, {1, 0}, {1, 1}},
+         2,
+         3,
+         [](int, int y) { return y; },
+         [](int x, int) { return 1 - x; }},
+        {"a half turn",
+         {{1, 1}, {0, 1}, {0, 0}, {1, 0}},
+         3,
+         2,
+         [](int x, int) { return 2 - x; },
+         [](int, int y) { return 1 - y; }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        RasterCanvas c;
+        c.resize(8, 8);
+        c.clear(kBlack);
+        const float x0 = 2, y0 = 3, x1 = x0 + static_cast<float>(k.w), y1 = y0 + static_cast<float>(k.h);
+        const PaintVertex p[4] = {
+            vertex({x0, y0}, k.uv[0][0], k.uv[0][1]), vertex({x1, y0}, k.uv[1][0], k.uv[1][1]),
+            vertex({x1, y1}, k.uv[2][0], k.uv[2][1]), vertex({x0, y1}, k.uv[3][0], k.uv[3][1])};
+        c.triangle(&image, PaintBlend::Normal, p[0], p[1], p[2]);
+        c.triangle(&image, PaintBlend::Normal, p[0], p[2], p[3]);
+        for (int y = 0; y < k.h; ++y)
+            for (int x = 0; x < k.w; ++x)
+                EXPECT_EQ(c.pixel(2 + x, 3 + y).r, texel(k.tx(x, y), k.ty(x, y))) << x << ", " << y;
+        EXPECT_EQ(c.pixel(1, 3), kBlack);
+        EXPECT_EQ(c.pixel(2 + k.w, 3), kBlack);
+        EXPECT_EQ(c.pixel(2, 3 + k.h), kBlack);
+    }
+}
+
+TEST(RasterCanvas, AHugeImageQuadStillSamplesTheRightTexel) {
+    // Three texels red, green, blue stretched over twenty million pixels
+    // either side of the canvas: the canvas sits in the green middle.
+    const RasterImage image = imageOf(3, 1, {0xff0000ff, 0x00ff00ff, 0x0000ffff});
+    RasterCanvas c;
+    c.resize(40, 30);
+    c.clear(kBlack);
+    const float l = -2e7f, r = 2e7f + 40.f, t = -1e12f, b = 1e12f;
+    const PaintVertex p[4] = {vertex({l, t}, 0, 0), vertex({r, t}, 1, 0), vertex({r, b}, 1, 1),
+                              vertex({l, b}, 0, 1)};
+    c.triangle(&image, PaintBlend::Normal, p[0], p[1], p[2]);
+    c.triangle(&image, PaintBlend::Normal, p[0], p[2], p[3]);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x) ASSERT_EQ(c.pixel(x, y), (PaintColor{0, 255, 0, 255})) << x << ", " << y;
+}
+
+TEST(RasterCanvas, FilteringNextToTransparentTexelsDoesNotDarkenTheEdge) {
+    // Opaque white beside transparent black, stretched over red: between
+    // them white fades into red. Filtering straight colours would mix in
+    // the transparent texel's black and draw a grey seam.
+    const RasterImage image = imageOf(2, 1, {0xffffffff, 0x00000000});
+    RasterCanvas c;
+    c.resize(64, 4);
+    c.clear({255, 0, 0, 255});
+    const PaintVertex p[4] = {vertex({0, 0}, 0, 0), vertex({64, 0}, 1, 0), vertex({64, 4}, 1, 1),
+                              vertex({0, 4}, 0, 1)};
+    c.triangle(&image, PaintBlend::Normal, p[0], p[1], p[2]);
+    c.triangle(&image, PaintBlend::Normal, p[0], p[2], p[3]);
+    int blended = 0;
+    for (int x = 0; x < 64; ++x) {
+        const PaintColor px = c.pixel(x, 2);
+        EXPECT_EQ(px.r, 255) << x;
+        EXPECT_EQ(px.g, px.b) << x;
+        blended += px.g > 10 && px.g < 245;
+    }
+    EXPECT_GT(blended, 20); // filtered, not a hard step
+    EXPECT_EQ(c.pixel(0, 2), (PaintColor{255, 255, 255, 255}));
+    EXPECT_EQ(c.pixel(63, 2), (PaintColor{255, 0, 0, 255}));
+}
+
+TEST(RasterCanvas, BlendsMultiplyTheTexelByTheColourThenCoverOrAdd) {
+    struct Case {
+        const char* name;
+        std::uint32_t texel; // 0xRRGGBBAA, straight alpha
+        PaintColor color;
+        PaintBlend blend;
+        PaintColor want; // over (100, 50, 200, 255)
+    };
+    const Case cases[] = {
+        {"opaque white", 0xffffffff, {255, 255, 255, 255}, PaintBlend::Normal, {255, 255, 255, 255}},
+        {"half-opaque red colour", 0xffffffff, {255, 0, 0, 128}, PaintBlend::Normal, {178, 25, 100, 255}},
+        {"half-transparent texel, green colour",
+         0xffffff80,
+         {0, 255, 0, 255},
+         PaintBlend::Normal,
+         {50, 153, 100, 255}},
+        {"a transparent texel leaves the canvas",
+         0x12345600,
+         {255, 255, 255, 255},
+         PaintBlend::Normal,
+         {100, 50, 200, 255}},
+        {"zero opacity leaves the canvas",
+         0xffffffff,
+         {255, 255, 255, 0},
+         PaintBlend::Normal,
+         {100, 50, 200, 255}},
+        {"added, saturating", 0xffffffff, {255, 128, 0, 255}, PaintBlend::Add, {255, 178, 200, 255}},
+        {"added at half opacity", 0xffffffff, {100, 100, 100, 128}, PaintBlend::Add, {150, 100, 250, 255}},
+    };
+    const RasterImage white = imageOf(1, 1, {0xffffffff});
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const RasterImage image = imageOf(1, 1, {k.texel});
+        for (const RasterImage* img : {&image, k.texel == 0xffffffff ? nullptr : &image}) {
+            RasterCanvas c;
+            c.resize(4, 4);
+            c.clear({100, 50, 200, 255});
+            const PaintVertex p[3] = {
+                {{0, 0}, 0, 0, k.color}, {{9, 0}, 1, 0, k.color}, {{0, 9}, 0, 1, k.color}};
+            c.triangle(img, k.blend, p[0], p[1], p[2]);
+            EXPECT_EQ(c.pixel(1, 1), k.want) << (img ? "with the image" : "a flat colour");
+        }
+    }
+    // The canvas's own alpha: covered as SDL does, a + d(1 - a).
+    RasterCanvas c;
+    c.resize(2, 2);
+    c.clear({0, 0, 0, 0});
+    const PaintColor quarter{255, 255, 255, 64};
+    c.triangle(&white, PaintBlend::Normal, {{0, 0}, 0, 0, quarter}, {{5, 0}, 1, 0, quarter},
+               {{0, 5}, 0, 1, quarter});
+    EXPECT_EQ(c.pixel(0, 0), (PaintColor{64, 64, 64, 64}));
+}
+
+TEST(RasterCanvas, VertexColoursBlendAcrossTheTriangle) {
+    RasterCanvas c;
+    c.resize(101, 3);
+    c.clear({0, 0, 0, 255});
+    const PaintColor from{255, 0, 0, 255}, to{0, 0, 255, 255};
+    const PaintVertex p[4] = {
+        {{0, 0}, 0, 0, from}, {{101, 0}, 1, 0, to}, {{101, 3}, 1, 1, to}, {{0, 3}, 0, 1, from}};
+    c.triangle(nullptr, PaintBlend::Normal, p[0], p[1], p[2]);
+    c.triangle(nullptr, PaintBlend::Normal, p[0], p[2], p[3]);
+    for (int x = 0; x < 101; x += 10) {
+        const PaintColor px = c.pixel(x, 1);
+        const double t = (x + 0.5) / 101.0;
+        EXPECT_NEAR(px.r, 255 * (1 - t), 1.0) << x;
+        EXPECT_NEAR(px.b, 255 * t, 1.0) << x;
+    }
+}
+
+TEST(RasterCanvas, AnEmptyCanvasOrImageDrawsNothing) {
+    RasterCanvas c;
+    c.resize(0, 5);
+    EXPECT_EQ(c.width(), 0);
+    c.clear(kBlack);
+    c.triangle(nullptr, PaintBlend::Normal, vertex({0, 0}), vertex({9, 0}), vertex({0, 9}));
+    EXPECT_EQ(c.pixel(0, 0), (PaintColor{0, 0, 0, 0}));
+
+    const RasterImage none(nullptr, 4, 4, 16);
+    const std::uint8_t one[4] = {1, 2, 3, 4};
+    EXPECT_TRUE(none.empty());
+    EXPECT_TRUE(RasterImage(one, 1, 1, 3).empty()) << "a pitch shorter than a row";
+    EXPECT_TRUE(RasterImage(one, -1, 1, 4).empty());
+    c.resize(4, 4);
+    c.clear(kBlack);
+    c.triangle(&none, PaintBlend::Normal, vertex({0, 0}), vertex({9, 0}), vertex({0, 9}));
+    EXPECT_EQ(c.pixel(1, 1), kBlack);
+    EXPECT_EQ(c.pixel(-1, 0), (PaintColor{0, 0, 0, 0}));
+    EXPECT_EQ(c.pixel(4, 0), (PaintColor{0, 0, 0, 0}));
+}
+
+} // namespace
+} // namespace eng::test
