@@ -106,12 +106,12 @@ std::string noDisplayMessage(const std::string& reason) {
 int playerMain(const std::vector<std::string>& args) {
     const PlayerOptionsParse parsed = parsePlayerOptions(args);
     if (!parsed.ok()) {
-        std::cerr << "chores: " << parsed.error << "\n" << kPlayerUsage;
+        std::cerr << "chores: " << parsed.error << "\n" << playerUsage();
         return kExitBadInput;
     }
     const PlayerOptions& o = parsed.options;
     if (o.help) {
-        std::cout << kPlayerUsage;
+        std::cout << playerHelp();
         return kExitOk;
     }
     std::error_code ec;
