@@ -1,9 +1,11 @@
 #pragma once
 // Command-line pieces the desktop player and the runner share.
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <filesystem>
 #include <limits>
+#include <span>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -47,6 +49,125 @@ class ArgCursor {
     const std::vector<std::string>& args_;
     std::size_t i_ = 0;
 };
+
+// One option of a host's command line: how --help shows it and how it is
+// read. Each host keeps one table of these, so the parser, the usage line
+// and --help cannot tell different stories.
+template <class Options> struct OptionRow {
+    const char* name;  // "--seed"
+    const char* value; // what follows it in --help ("N", "S FILE"); empty for a switch
+    const char* what;  // one line of explanation
+    // Reads the option's values from `cur` into `o`; false with `error` set.
+    bool (*read)(Options& o, ArgCursor& cur, const std::string& name, std::string& error);
+};
+
+// Reads `args` through `rows`; "-h" is "--help", and reading stops at it
+// (Options has a `help` flag). Any argument that is not an option goes to
+// `operand(arg, error)`, which returns false to refuse it. Returns the
+// error, empty when the command line is good.
+template <class Options, class Operand>
+std::string parseCommandLine(std::span<const OptionRow<Options>> rows, const std::vector<std::string>& args,
+                             Options& o, Operand operand) {
+    std::string error;
+    ArgCursor cur(args);
+    while (!cur.done()) {
+        const std::string arg = cur.take();
+        const std::string name = arg == "-h" ? "--help" : arg;
+        const OptionRow<Options>* row = nullptr;
+        for (const OptionRow<Options>& r : rows)
+            if (name == r.name) row = &r;
+        if (row) {
+            if (!row->read(o, cur, name, error)) return error;
+            if (o.help) return {};
+        } else if (name.size() > 1 && name[0] == '-') {
+            return "unknown option '" + name + "'";
+        } else if (!operand(name, error)) {
+            return error;
+        }
+    }
+    return {};
+}
+
+// "--size WxH", "--fullscreen": an option as usage and --help show it.
+template <class Options> std::string shownOption(const OptionRow<Options>& r) {
+    std::string s = r.name;
+    if (*r.value) s.append(" ").append(r.value);
+    return s;
+}
+
+// "usage: PROGRAM [--a X] [--b] ... OPERANDS", wrapped under the program name
+// before column 90.
+template <class Options>
+std::string usageText(const std::string& program, std::span<const OptionRow<Options>> rows,
+                      const std::string& operands) {
+    constexpr std::size_t kWidth = 90;
+    const std::string head = "usage: " + program;
+    std::vector<std::string> items;
+    for (const OptionRow<Options>& r : rows)
+        items.push_back(std::string("[").append(shownOption(r)).append("]"));
+    if (!operands.empty()) items.push_back(operands);
+    std::string out = head;
+    std::size_t column = head.size();
+    for (const std::string& item : items) {
+        if (column + 1 + item.size() > kWidth && column > head.size()) {
+            out.append("\n").append(head.size(), ' ');
+            column = head.size();
+        }
+        out += " " + item;
+        column += 1 + item.size();
+    }
+    return out + "\n";
+}
+
+// One line of --help: the option (or operand) and its explanation.
+struct HelpLine {
+    std::string left;
+    std::string what;
+};
+
+// The usage, what the program does, then one line per option with the
+// explanations lined up in one column.
+inline std::string helpText(const std::string& usage, const std::string& about,
+                            const std::vector<HelpLine>& lines) {
+    std::size_t width = 0;
+    for (const HelpLine& l : lines) width = std::max(width, l.left.size());
+    std::string out = usage + "\n" + about + "\n\n";
+    for (const HelpLine& l : lines)
+        out.append("  ").append(l.left).append(width - l.left.size() + 2, ' ').append(l.what).append("\n");
+    return out;
+}
+
+template <class Options> std::vector<HelpLine> helpLines(std::span<const OptionRow<Options>> rows) {
+    std::vector<HelpLine> lines;
+    for (const OptionRow<Options>& r : rows) lines.push_back({shownOption(r), r.what});
+    return lines;
+}
+
+// A value that must not be empty: "--trace: the file name is empty".
+inline bool readText(ArgCursor& cur, const std::string& name, const char* noun, std::string& out,
+                     std::string& error) {
+    if (!cur.value(name, out, error)) return false;
+    if (!out.empty()) return true;
+    error = name + ": the " + noun + " is empty";
+    return false;
+}
+
+// Readers for the common kinds of row: a switch sets a flag; a text option
+// takes one value that must not be empty.
+template <class Options, bool Options::*Flag, bool Value = true>
+bool setSwitch(Options& o, ArgCursor&, const std::string&, std::string&) {
+    o.*Flag = Value;
+    return true;
+}
+
+inline constexpr char kFileName[] = "file name";
+inline constexpr char kFolderName[] = "folder name";
+inline constexpr char kClassName[] = "class name";
+
+template <class Options, std::string Options::*Field, const char* Noun>
+bool readTextInto(Options& o, ArgCursor& cur, const std::string& name, std::string& error) {
+    return readText(cur, name, Noun, o.*Field, error);
+}
 
 // The values of --seed and --size, with the messages both hosts print.
 inline bool parseSeedArg(const std::string& v, std::uint64_t& seed, std::string& error) {

@@ -13,6 +13,7 @@
 #include "hosts/desktop/FramePacer.h"
 #include "hosts/desktop/PlayerOptions.h"
 #include "hosts/desktop/SessionRecorder.h"
+#include "hosts/desktop/StderrCatcher.h"
 
 #ifdef CHORES_HAVE_SDL_AUDIO
 #include "engine/audio/backends/SdlAudioDevice.h"
@@ -34,6 +35,10 @@
 
 #ifndef CHORES_ASSET_PACK
 #define CHORES_ASSET_PACK ""
+#endif
+#ifndef CHORES_BUILD_FOLDER
+#define CHORES_BUILD_FOLDER "build/release"
+#define CHORES_REPO_FROM_BUILD "../.."
 #endif
 
 namespace chores::desktop {
@@ -95,23 +100,73 @@ struct SdlGuard {
     ~SdlGuard() { SDL_Quit(); }
 };
 
+void toStderr(std::string_view line) {
+    std::cerr << line << "\n";
+}
+
+// Runs `open` (SDL opening the display, a window or the sound card) with what
+// the system libraries underneath print caught: the player says what went
+// wrong in one line of its own. The engine's log lines from meanwhile still
+// go out; the libraries' own text only with --verbose.
+template <class Open> auto quietly(bool verbose, Open open) {
+    std::vector<std::string> logged;
+    eng::setLogSink([&logged](std::string_view line) { logged.emplace_back(line); });
+    StderrCatcher catcher;
+    auto result = open();
+    const std::string chatter = catcher.release();
+    eng::setLogSink(toStderr);
+    if (verbose) std::cerr << chatter;
+    for (const std::string& line : logged) toStderr(line);
+    return result;
+}
+
+// The screen classes the game offers, asked before any window or sound card
+// opens, so a mistyped --start is reported even where neither can. The
+// game's entry wants an engine: a bare one stands in for the question.
+std::vector<std::string> gameScreenClasses() {
+    struct BareEngine {
+        BareEngine() { eng::Engine::create(); }
+        ~BareEngine() { eng::Engine::destroy(); }
+    } engine;
+    const std::unique_ptr<host::GameEntry> entry = host::makeGameEntry({}, nullptr);
+    return entry ? entry->screenClasses() : std::vector<std::string>{};
+}
+
+bool unset(const char* name) {
+    const char* v = std::getenv(name);
+    return !v || !*v;
+}
+
+// Why there is no window, in the user's terms where we can tell.
+std::string noDisplayReason(const std::string& sdlSays) {
+    if (unset("SDL_VIDEODRIVER") && unset("DISPLAY") && unset("WAYLAND_DISPLAY"))
+        return "neither DISPLAY nor WAYLAND_DISPLAY is set";
+    return sdlSays;
+}
+
 } // namespace
 
 std::string noDisplayMessage(const std::string& reason) {
+    // A command to paste in the repository: the runner may not be built yet
+    // (play.sh builds only the player), and the demo's dumps land in the
+    // folder it runs in, so it runs in the build folder.
+    const std::string folder = CHORES_BUILD_FOLDER;
     return "chores: no display to open a window on (" + reason +
-           "); play headless instead: chores-sim [--start CLASS] SCRIPT, e.g. chores-sim "
-           "scripts/sim/demo.script";
+           "); to play the engine demo headless instead, in the repository: cmake --build " + folder +
+           " --target chores-sim && (cd " + folder +
+           " && ./chores-sim --start DemoScene --trace /dev/stdout " CHORES_REPO_FROM_BUILD
+           "/scripts/sim/demo.script)";
 }
 
 int playerMain(const std::vector<std::string>& args) {
     const PlayerOptionsParse parsed = parsePlayerOptions(args);
     if (!parsed.ok()) {
-        std::cerr << "chores: " << parsed.error << "\n" << kPlayerUsage;
+        std::cerr << "chores: " << parsed.error << "\n" << playerUsage();
         return kExitBadInput;
     }
     const PlayerOptions& o = parsed.options;
     if (o.help) {
-        std::cout << kPlayerUsage;
+        std::cout << playerHelp();
         return kExitOk;
     }
     std::error_code ec;
@@ -119,14 +174,24 @@ int playerMain(const std::vector<std::string>& args) {
         std::cerr << "chores: --assets: no folder '" << o.assetsDir << "'\n";
         return kExitBadInput;
     }
+    eng::setVerbose(o.verbose);
+    eng::setLogSink(toStderr);
+    if (!o.startClass.empty()) {
+        const std::vector<std::string> known = gameScreenClasses();
+        if (std::find(known.begin(), known.end(), o.startClass) == known.end()) {
+            std::cerr << "chores: --start: unknown screen class '" << o.startClass
+                      << "'; known classes: " << joined(known) << "\n";
+            return kExitBadInput;
+        }
+    }
 
     // The mouse is touch 0 and fingers are touches 1..: neither may also
     // pose as the other.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SdlGuard sdl;
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::cerr << noDisplayMessage(SDL_GetError()) << "\n";
+    if (quietly(o.verbose, [] { return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS); }) != 0) {
+        std::cerr << noDisplayMessage(noDisplayReason(SDL_GetError())) << "\n";
         return kExitNoDisplay;
     }
     // With no display SDL falls back on a driver that shows nothing. Only a
@@ -134,12 +199,10 @@ int playerMain(const std::vector<std::string>& args) {
     // check of the player itself) gets it.
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     if (!std::getenv("SDL_VIDEODRIVER") && (driver == "offscreen" || driver == "dummy")) {
-        std::cerr << noDisplayMessage("SDL found only its '" + driver + "' video driver") << "\n";
+        std::cerr << noDisplayMessage(noDisplayReason("SDL found only its '" + driver + "' video driver"))
+                  << "\n";
         return kExitNoDisplay;
     }
-
-    eng::setVerbose(o.verbose);
-    eng::setLogSink([](std::string_view line) { std::cerr << line << "\n"; });
 
     const bool recording = !o.recordFile.empty();
     const std::uint64_t seed =
@@ -157,9 +220,11 @@ int playerMain(const std::vector<std::string>& args) {
     std::string error;
     // A recording keeps the runner's estimated label sizes: a replay must see
     // the very same scene, and the runner never opens a font to measure.
-    std::unique_ptr<eng::SdlRenderer> renderer = eng::SdlRenderer::createWindow(
-        kTitle, o.width, o.height, o.fullscreen ? std::uint32_t{SDL_WINDOW_FULLSCREEN_DESKTOP} : 0u, &error,
-        recording ? eng::SdlRenderer::Measure::Leave : eng::SdlRenderer::Measure::Install);
+    std::unique_ptr<eng::SdlRenderer> renderer = quietly(o.verbose, [&] {
+        return eng::SdlRenderer::createWindow(
+            kTitle, o.width, o.height, o.fullscreen ? std::uint32_t{SDL_WINDOW_FULLSCREEN_DESKTOP} : 0u,
+            &error, recording ? eng::SdlRenderer::Measure::Leave : eng::SdlRenderer::Measure::Install);
+    });
     if (!renderer) {
         std::cerr << noDisplayMessage(error) << "\n";
         return kExitNoDisplay;
@@ -170,7 +235,8 @@ int playerMain(const std::vector<std::string>& args) {
 
     FreshSettings fresh;
     eng::EngineConfig cfg;
-    cfg.audio = makeAudio();
+    // With no sound card the device says "playing silently" in one line.
+    cfg.audio = quietly(o.verbose, makeAudio);
     if (recording) {
         // The runner's clock reads the seed; a recording must see the same.
         cfg.clock = std::make_unique<eng::FixedClock>(static_cast<std::int64_t>(seed));
@@ -195,14 +261,6 @@ int playerMain(const std::vector<std::string>& args) {
     if (!entry) {
         std::cerr << "chores: the game has no entry point\n";
         return kExitBadInput;
-    }
-    if (!o.startClass.empty()) {
-        const std::vector<std::string> known = entry->screenClasses();
-        if (std::find(known.begin(), known.end(), o.startClass) == known.end()) {
-            std::cerr << "chores: --start: unknown screen class '" << o.startClass
-                      << "'; known classes: " << joined(known) << "\n";
-            return kExitBadInput;
-        }
     }
 
     std::unique_ptr<SessionRecorder> recorder;

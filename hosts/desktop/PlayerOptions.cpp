@@ -4,17 +4,13 @@
 
 #include <charconv>
 #include <cmath>
-#include <limits>
 
 namespace chores::desktop {
 
-const char* const kPlayerUsage =
-    "usage: chores [--size WxH] [--fullscreen] [--assets DIR] [--seed N] [--verbose]\n"
-    "              [--record FILE] [--start CLASS] [--screenshot-after S FILE]\n";
-
 namespace {
 
-using host::parseWhole;
+using host::ArgCursor;
+using Row = host::OptionRow<PlayerOptions>;
 
 bool parseSeconds(const std::string& s, double& out) {
     double v = 0;
@@ -26,55 +22,64 @@ bool parseSeconds(const std::string& s, double& out) {
     return true;
 }
 
+constexpr Row kRows[] = {
+    {"--size", "WxH", "window size in screen coordinates (default 1024x768)",
+     [](PlayerOptions& o, ArgCursor& cur, const std::string& name, std::string& error) {
+         std::string v;
+         return cur.value(name, v, error) && host::parseSizeArg(v, o.width, o.height, kMaxWindowSide, error);
+     }},
+    {"--fullscreen", "", "fill the whole screen", host::setSwitch<PlayerOptions, &PlayerOptions::fullscreen>},
+    {"--assets", "DIR", "art in DIR wins over the generated placeholder pack",
+     host::readTextInto<PlayerOptions, &PlayerOptions::assetsDir, host::kFolderName>},
+    {"--seed", "N", "random seed (default: from the clock)",
+     [](PlayerOptions& o, ArgCursor& cur, const std::string& name, std::string& error) {
+         std::string v;
+         std::uint64_t seed = 0;
+         if (!cur.value(name, v, error) || !host::parseSeedArg(v, seed, error)) return false;
+         o.seed = seed;
+         return true;
+     }},
+    {"--verbose", "", "also report missing assets, host calls and the system libraries' own messages",
+     host::setSwitch<PlayerOptions, &PlayerOptions::verbose>},
+    {"--record", "FILE", "write the session to FILE as a chores-sim script that replays it",
+     host::readTextInto<PlayerOptions, &PlayerOptions::recordFile, host::kFileName>},
+    {"--start", "CLASS", "open this screen first, e.g. MarketScene (a wrong name lists the right ones)",
+     host::readTextInto<PlayerOptions, &PlayerOptions::startClass, host::kClassName>},
+    {"--screenshot-after", "S FILE", "after S seconds of play write the picture to FILE (PNG) and quit",
+     [](PlayerOptions& o, ArgCursor& cur, const std::string& name, std::string& error) {
+         std::string v;
+         if (!cur.value(name, v, error)) return false;
+         if (!parseSeconds(v, o.screenshotAfter)) {
+             error = name + ": '" + v + "' is not a number of seconds from 0 to 3600";
+             return false;
+         }
+         return host::readText(cur, name, host::kFileName, o.screenshotFile, error);
+     }},
+    {"--help", "", "print this help and exit", host::setSwitch<PlayerOptions, &PlayerOptions::help>},
+};
+
 } // namespace
+
+const std::string& playerUsage() {
+    static const std::string text = host::usageText<PlayerOptions>("chores", kRows, "");
+    return text;
+}
+
+const std::string& playerHelp() {
+    static const std::string text = host::helpText(
+        playerUsage(),
+        "Plays the game in a window. The mouse is a finger; Escape or Backspace is the back key.",
+        host::helpLines<PlayerOptions>(kRows));
+    return text;
+}
 
 PlayerOptionsParse parsePlayerOptions(const std::vector<std::string>& args) {
     PlayerOptionsParse out;
-    PlayerOptions& o = out.options;
-    host::ArgCursor cur(args);
-    while (!cur.done()) {
-        const std::string& a = cur.take();
-        auto valueOf = [&](std::string& v) { return cur.value(a, v, out.error); };
-        std::string v;
-        if (a == "--help" || a == "-h") {
-            o.help = true;
-        } else if (a == "--fullscreen") {
-            o.fullscreen = true;
-        } else if (a == "--verbose") {
-            o.verbose = true;
-        } else if (a == "--size") {
-            if (!valueOf(v) || !host::parseSizeArg(v, o.width, o.height, kMaxWindowSide, out.error))
-                return out;
-        } else if (a == "--seed") {
-            if (!valueOf(v)) return out;
-            std::uint64_t seed = 0;
-            if (!host::parseSeedArg(v, seed, out.error)) return out;
-            o.seed = seed;
-        } else if (a == "--assets" || a == "--record" || a == "--start") {
-            if (!valueOf(v)) return out;
-            if (v.empty()) {
-                out.error = a + " needs a value";
-                return out;
-            }
-            (a == "--assets" ? o.assetsDir : a == "--record" ? o.recordFile : o.startClass) = v;
-        } else if (a == "--screenshot-after") {
-            if (!valueOf(v)) return out;
-            if (!parseSeconds(v, o.screenshotAfter)) {
-                out.error = "--screenshot-after: '" + v + "' is not a number of seconds from 0 to 3600";
-                return out;
-            }
-            std::string file;
-            if (!valueOf(file)) return out;
-            if (file.empty()) {
-                out.error = "--screenshot-after needs a file";
-                return out;
-            }
-            o.screenshotFile = file;
-        } else {
-            out.error = "unknown option '" + a + "'";
-            return out;
-        }
-    }
+    out.error = host::parseCommandLine<PlayerOptions>(
+        kRows, args, out.options, [](const std::string& a, std::string& error) {
+            error = "unexpected argument '" + a + "' (the player takes options only)";
+            return false;
+        });
     return out;
 }
 

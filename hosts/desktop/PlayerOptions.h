@@ -1,7 +1,7 @@
 #pragma once
 // The player's command line:
 //   chores [--size WxH] [--fullscreen] [--assets DIR] [--seed N] [--verbose]
-//          [--record FILE] [--start CLASS] [--screenshot-after S FILE]
+//          [--record FILE] [--start CLASS] [--screenshot-after S FILE] [--help]
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -15,12 +15,12 @@ struct PlayerOptions {
     bool fullscreen = false;
     std::string assetsDir;             // empty: only the generated pack
     std::optional<std::uint64_t> seed; // none: from the time
-    bool verbose = false;              // each missing asset once, host calls
+    bool verbose = false;              // each missing asset once, host calls, library chatter
     std::string recordFile;            // empty: no recording
     std::string startClass;            // empty: the home screen
     double screenshotAfter = -1;       // seconds of play; negative: never
     std::string screenshotFile;
-    bool help = false;
+    bool help = false; // --help: nothing else was read
 };
 
 struct PlayerOptionsParse {
@@ -37,6 +37,9 @@ inline constexpr int kMaxWindowSide = 16384;
 // Longest --screenshot-after wait: an hour.
 inline constexpr double kMaxScreenshotSeconds = 3600;
 
-extern const char* const kPlayerUsage;
+// The usage lines, printed after a bad command line.
+const std::string& playerUsage();
+// What --help prints: the usage and one line for every option.
+const std::string& playerHelp();
 
 } // namespace chores::desktop

@@ -2,73 +2,82 @@
 
 #include "hosts/common/HostArgs.h"
 
-#include <charconv>
 #include <limits>
 
 namespace chores::sim {
 
-const char* const kUsage =
-    "usage: chores-sim [--seed N] [--size WxH] [--start CLASS] [--char N] [--trace FILE]\n"
-    "                  [--assets DIR] [--no-host-class] SCRIPT\n";
-
 namespace {
 
-using host::parseWhole;
+using host::ArgCursor;
+using Row = host::OptionRow<SimOptions>;
+
+constexpr Row kRows[] = {
+    {"--seed", "N", "random seed; the same seed and script give the same run (default 1)",
+     [](SimOptions& o, ArgCursor& cur, const std::string& name, std::string& error) {
+         std::string v;
+         return cur.value(name, v, error) && host::parseSeedArg(v, o.seed, error);
+     }},
+    {"--size", "WxH", "frame size in device pixels (default 1024x768)",
+     [](SimOptions& o, ArgCursor& cur, const std::string& name, std::string& error) {
+         std::string v;
+         return cur.value(name, v, error) && host::parseSizeArg(v, o.width, o.height, kMaxFrameSide, error);
+     }},
+    {"--start", "CLASS", "open this screen first, e.g. MarketScene; DemoScene is the engine demo",
+     host::readTextInto<SimOptions, &SimOptions::startClass, host::kClassName>},
+    {"--char", "N", "the shopper character, 1 to 4 (0, the default, leaves the game's choice)",
+     [](SimOptions& o, ArgCursor& cur, const std::string& name, std::string& error) {
+         std::string v;
+         if (!cur.value(name, v, error)) return false;
+         if (host::parseWhole<int>(v, o.charFlag, 0, std::numeric_limits<int>::max())) return true;
+         error = name + ": '" + v + "' is not a whole number of 0 or more";
+         return false;
+     }},
+    {"--trace", "FILE", "write every event to FILE as JSON Lines (/dev/stdout to watch)",
+     host::readTextInto<SimOptions, &SimOptions::traceFile, host::kFileName>},
+    {"--assets", "DIR", "art in DIR wins over the generated placeholder pack",
+     host::readTextInto<SimOptions, &SimOptions::assetsDir, host::kFolderName>},
+    {"--no-host-class", "", "play as a phone host without the host class: every host call fails",
+     host::setSwitch<SimOptions, &SimOptions::hostClass, false>},
+    {"--help", "", "print this help and exit", host::setSwitch<SimOptions, &SimOptions::help>},
+};
+
+const std::string& usageText() {
+    static const std::string text = host::usageText<SimOptions>("chores-sim", kRows, "SCRIPT");
+    return text;
+}
 
 } // namespace
+
+const char* const kUsage = usageText().c_str();
+
+const std::string& helpText() {
+    static const std::string text = [] {
+        std::vector<host::HelpLine> lines = host::helpLines<SimOptions>(kRows);
+        lines.push_back({"SCRIPT", "the script to play ('-': standard input); dumps and screenshots land in "
+                                   "the current folder"});
+        return host::helpText(usageText(),
+                              "Plays a scripted session headless, at fixed 60 Hz frames, the same way "
+                              "every time.",
+                              lines);
+    }();
+    return text;
+}
 
 OptionsParse parseOptions(const std::vector<std::string>& args) {
     OptionsParse out;
     SimOptions& o = out.options;
     bool haveScript = false;
-    host::ArgCursor cur(args);
-    while (!cur.done()) {
-        const std::string& a = cur.take();
-        auto valueOf = [&](std::string& v) { return cur.value(a, v, out.error); };
-        std::string v;
-        if (a == "--no-host-class") {
-            o.hostClass = false;
-        } else if (a == "--seed") {
-            if (!valueOf(v) || !host::parseSeedArg(v, o.seed, out.error)) return out;
-        } else if (a == "--size") {
-            if (!valueOf(v) || !host::parseSizeArg(v, o.width, o.height, kMaxFrameSide, out.error))
-                return out;
-        } else if (a == "--start") {
-            if (!valueOf(o.startClass)) return out;
-            if (o.startClass.empty()) {
-                out.error = "--start: the class name is empty";
-                return out;
+    out.error =
+        host::parseCommandLine<SimOptions>(kRows, args, o, [&](const std::string& a, std::string& error) {
+            if (haveScript) {
+                error = "more than one script given ('" + o.script + "', '" + a + "')";
+                return false;
             }
-        } else if (a == "--char") {
-            if (!valueOf(v)) return out;
-            if (!parseWhole<int>(v, o.charFlag, 0, std::numeric_limits<int>::max())) {
-                out.error = "--char: '" + v + "' is not a whole number of 0 or more";
-                return out;
-            }
-        } else if (a == "--trace") {
-            if (!valueOf(o.traceFile)) return out;
-            if (o.traceFile.empty()) {
-                out.error = "--trace: the file name is empty";
-                return out;
-            }
-        } else if (a == "--assets") {
-            if (!valueOf(o.assetsDir)) return out;
-            if (o.assetsDir.empty()) {
-                out.error = "--assets: the folder name is empty";
-                return out;
-            }
-        } else if (a.size() > 1 && a[0] == '-') {
-            out.error = "unknown option '" + a + "'";
-            return out;
-        } else if (haveScript) {
-            out.error = "more than one script given ('" + o.script + "', '" + a + "')";
-            return out;
-        } else {
             o.script = a;
             haveScript = true;
-        }
-    }
-    if (!haveScript) out.error = "no script given";
+            return true;
+        });
+    if (out.ok() && !haveScript && !o.help) out.error = "no script given";
     return out;
 }
 

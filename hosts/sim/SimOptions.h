@@ -1,7 +1,7 @@
 #pragma once
 // The runner's command line:
 //   chores-sim [--seed N] [--size WxH] [--start CLASS] [--char N] [--trace FILE]
-//              [--assets DIR] [--no-host-class] SCRIPT
+//              [--assets DIR] [--no-host-class] [--help] SCRIPT
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,6 +17,7 @@ struct SimOptions {
     std::string traceFile;  // empty: no trace
     std::string assetsDir;  // empty: only the default pack
     bool hostClass = true;  // false: the host lacks the host class
+    bool help = false;      // --help: nothing else was read, no script needed
     std::string script;
 };
 
@@ -32,6 +33,9 @@ OptionsParse parseOptions(const std::vector<std::string>& args);
 // Largest frame side --size accepts, in device pixels.
 inline constexpr int kMaxFrameSide = 16384;
 
+// The usage lines, printed after a bad command line.
 extern const char* const kUsage;
+// What --help prints: the usage and one line for every option.
+const std::string& helpText();
 
 } // namespace chores::sim

@@ -1,6 +1,7 @@
 // chores-sim: the headless, scripted, deterministic runner.
 #include "engine/render/backends/SceneScreenshot.h"
 #include "hosts/sim/Screenshot.h"
+#include "hosts/sim/SimOptions.h"
 #include "hosts/sim/SimRunner.h"
 
 #include <iostream>
@@ -8,8 +9,13 @@
 #include <vector>
 
 int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    // Help needs no script, and goes to standard output so it can be paged.
+    if (chores::sim::parseOptions(args).options.help) {
+        std::cout << chores::sim::helpText();
+        return 0;
+    }
     // `screenshot` draws through the offscreen renderer.
     chores::sim::setScreenshotHook(eng::writeSceneScreenshot);
-    const std::vector<std::string> args(argv + 1, argv + argc);
     return chores::sim::simMain(args, std::cerr);
 }

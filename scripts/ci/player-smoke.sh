@@ -1,19 +1,36 @@
 #!/usr/bin/env bash
-# Smoke check of the desktop player on a virtual display: starts `chores`
-# under Xvfb, lets it play for a few seconds, has it write the frame it shows
-# through its own renderer (--screenshot-after), and checks the picture is
-# not blank (more than one colour).
-#   scripts/ci/player-smoke.sh [BUILD_DIR] [SECONDS] [PLAYER OPTIONS...]
-# BUILD_DIR defaults to build/dev; the player and its generated asset pack
-# (BUILD_DIR/assets) must be built there. Further options go to the player
-# (e.g. --assets DIR, --start CLASS).
+# Smoke check of the desktop player on a virtual display: starts PLAYER under
+# Xvfb, lets it play for SECONDS, has it write the frame it shows through its
+# own renderer (--screenshot-after), and checks the picture is not blank
+# (more than one colour).
+#   scripts/ci/player-smoke.sh [--screen WxH] [--within S] [--log FILE] SECONDS PLAYER [OPTIONS...]
+# PLAYER is the player (build/dev/chores; its generated asset pack must be
+# built next to it) or anything that passes the player's options on to it,
+# such as ./play.sh. OPTIONS go to the player after its --seed and
+# --screenshot-after. --screen is the virtual display's size (default
+# 1280x1024); --within the seconds the whole run may take, building
+# included (default SECONDS + 60: a player that hangs fails the check);
+# --log keeps everything the run printed in FILE as well.
 set -euo pipefail
-cd "$(dirname "$0")/../.."
+here=$(cd "$(dirname "$0")" && pwd)
+cd "$here/../.."
 
-build=${1:-build/dev}
-seconds=${2:-3}
-shift $(($# < 2 ? $# : 2))
-player="$build/chores"
+screen=1280x1024
+within=
+log=
+while [ $# -gt 0 ]; do
+  case $1 in
+    --screen) screen=$2; shift 2 ;;
+    --within) within=$2; shift 2 ;;
+    --log) log=$2; shift 2 ;;
+    *) break ;;
+  esac
+done
+[ $# -ge 2 ] || { echo "usage: player-smoke.sh [--screen WxH] [--within S] [--log FILE] SECONDS PLAYER [OPTIONS...]" >&2; exit 2; }
+seconds=$1
+player=$2
+shift 2
+within=${within:-$((seconds + 60))}
 [ -x "$player" ] || { echo "player-smoke: no player at $player (build it first)" >&2; exit 2; }
 command -v xvfb-run >/dev/null || { echo "player-smoke: xvfb-run is missing (scripts/deps.sh installs it)" >&2; exit 2; }
 
@@ -21,48 +38,12 @@ out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 shot="$out/player.png"
 
-# A hard limit well past the screenshot: a player that hangs fails the check.
-# No sound card on CI: SDL's dummy audio driver takes the mix.
-SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} timeout $((seconds + 60)) \
-  xvfb-run -a -s "-screen 0 1280x1024x24" \
-  "$player" --seed 1 --screenshot-after "$seconds" "$shot" --verbose "$@"
-
+status=0
+timeout "$within" xvfb-run -a -s "-screen 0 ${screen}x24" \
+  "$player" --seed 1 --screenshot-after "$seconds" "$shot" "$@" 2>&1 | tee "${log:-/dev/null}" || status=$?
+[ "$status" -eq 0 ] || { echo "player-smoke: $player exited with status $status (124: it did not end within ${within} s)" >&2; exit 1; }
 [ -s "$shot" ] || { echo "player-smoke: no screenshot written" >&2; exit 1; }
 
-# Count the colours without extra tools: Python's zlib reads the PNG the
-# player wrote (8-bit RGBA, no interlace, as libpng's simplified API writes).
-colours=$(python3 - "$shot" <<'PY'
-import struct, sys, zlib
-data = open(sys.argv[1], "rb").read()
-assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
-pos, idat, width, height = 8, b"", 0, 0
-while pos < len(data):
-    length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-    body = data[pos + 8:pos + 8 + length]
-    if kind == b"IHDR":
-        width, height, depth, ctype = struct.unpack(">IIBB", body[:10])
-        assert depth == 8 and ctype == 6, "expected 8-bit RGBA"
-    elif kind == b"IDAT":
-        idat += body
-    pos += 12 + length
-raw, stride, bpp = zlib.decompress(idat), width * 4, 4
-prev, seen = bytearray(stride), set()
-for y in range(height):
-    f, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-    for i in range(stride):
-        a = line[i - bpp] if i >= bpp else 0
-        b, c = prev[i], (prev[i - bpp] if i >= bpp else 0)
-        if f == 1: line[i] = (line[i] + a) & 255
-        elif f == 2: line[i] = (line[i] + b) & 255
-        elif f == 3: line[i] = (line[i] + (a + b) // 2) & 255
-        elif f == 4:
-            p = a + b - c
-            pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-            line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-    seen.update(bytes(line[i:i + 3]) for i in range(0, stride, 4))
-    prev = line
-print(len(seen))
-PY
-)
+colours=$(python3 "$here/png-colours.py" "$shot")
 echo "player-smoke: screenshot has $colours colours"
 [ "$colours" -gt 1 ] || { echo "player-smoke: the screenshot is blank" >&2; exit 1; }

@@ -437,7 +437,7 @@ TEST_F(ActionsTest, AnimateShowsEachFrameForItsDelay) {
     // Ten frames of 0.1f s, a float as game code writes it (a hair over
     // 0.1): frame i still shows from step 6 i on.
     std::vector<std::string> ten;
-    for (int i = 0; i < 10; ++i) ten.push_back("g" + std::to_string(i) + ".png");
+    for (int i = 0; i < 10; ++i) ten.push_back(std::string("g").append(std::to_string(i)).append(".png"));
     s->runAction(Animate::create(ten, 0.1f));
     for (int i = 0, at = 0; i < 10; ++i) {
         const int first = i == 0 ? 1 : 6 * i;

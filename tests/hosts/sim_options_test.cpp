@@ -1,10 +1,15 @@
-// The runner's command line: defaults, every option, and bad values.
+// The runner's command line: defaults, every option, bad values, and the
+// help the program prints.
 #include "hosts/sim/SimOptions.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include <sys/wait.h>
 
 namespace chores::sim::test {
 namespace {
@@ -68,6 +73,8 @@ TEST(SimOptions, BadCommandLines) {
         {{"--start", "", "a"}, "--start: the class name is empty"},
         {{"--trace", "", "a"}, "--trace: the file name is empty"},
         {{"--assets", "", "a"}, "--assets: the folder name is empty"},
+        {{"-x", "a"}, "unknown option '-x'"},
+        {{"--seed", "x", "--help"}, "--seed: 'x' is not a whole number from 0 to 2^63-1"},
     };
     for (const Case& c : cases) {
         const OptionsParse p = parseOptions(c.args);
@@ -79,6 +86,69 @@ TEST(SimOptions, DashIsAScriptOnStandardInput) {
     const OptionsParse p = parseOptions({"-"});
     ASSERT_TRUE(p.ok()) << p.error;
     EXPECT_EQ(p.options.script, "-");
+}
+
+TEST(SimOptions, HelpNeedsNoScriptAndEndsTheCommandLine) {
+    const Args cases[] = {{"--help"}, {"-h"}, {"a.script", "--help", "--frobnicate"}, {"--help", "a", "b"}};
+    for (const Args& args : cases) {
+        const OptionsParse p = parseOptions(args);
+        EXPECT_TRUE(p.ok()) << args.front() << ": " << p.error;
+        EXPECT_TRUE(p.options.help) << args.front();
+    }
+    EXPECT_FALSE(parseOptions({"a.script"}).options.help);
+}
+
+// Every option as the usage and --help show it, and a use of it.
+struct Documented {
+    std::string shown;
+    Args use;
+};
+const Documented kEveryOption[] = {
+    {"--seed N", {"--seed", "42"}},
+    {"--size WxH", {"--size", "1920x1080"}},
+    {"--start CLASS", {"--start", "MarketScene"}},
+    {"--char N", {"--char", "3"}},
+    {"--trace FILE", {"--trace", "t.jsonl"}},
+    {"--assets DIR", {"--assets", "art"}},
+    {"--no-host-class", {"--no-host-class"}},
+    {"--help", {"--help"}},
+};
+
+TEST(SimOptions, TheProgramsHelpExplainsEveryOptionInOneLineAndExitsZero) {
+    std::FILE* pipe = ::popen("'" CHORES_SIM_EXE "' --help", "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string help;
+    char chunk[512];
+    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) help.append(chunk, n);
+    const int status = ::pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+
+    // The usage block ends at the first blank line; option lines are
+    // "  --name VALUE   what it does".
+    const std::string usage = help.substr(0, help.find("\n\n"));
+    EXPECT_EQ(usage.rfind("usage: chores-sim ", 0), 0u) << help;
+    EXPECT_NE(usage.find(" SCRIPT"), std::string::npos) << usage;
+    std::vector<std::string> optionLines;
+    std::istringstream lines(help);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("  --", 0) == 0) optionLines.push_back(line);
+    EXPECT_EQ(optionLines.size(), std::size(kEveryOption)) << help;
+    for (const Documented& d : kEveryOption) {
+        EXPECT_NE(usage.find("[" + d.shown + "]"), std::string::npos) << d.shown << " not in\n" << usage;
+        const std::string lead = "  " + d.shown + "  ";
+        int found = 0;
+        for (const std::string& line : optionLines) {
+            if (line.rfind(lead, 0) != 0) continue;
+            ++found;
+            EXPECT_NE(line.find_first_not_of(' ', lead.size()), std::string::npos)
+                << "no explanation: " << line;
+        }
+        EXPECT_EQ(found, 1) << d.shown << " in\n" << help;
+        Args args = d.use;
+        args.push_back("s.script");
+        EXPECT_TRUE(parseOptions(args).ok()) << d.shown;
+    }
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -80,6 +81,41 @@ TEST(PlayerOptions, RefusesBadValuesWithTheOptionNamed) {
         const PlayerOptionsParse p = parsePlayerOptions(c.args);
         EXPECT_FALSE(p.ok()) << c.args.front();
         EXPECT_NE(p.error.find(c.mentions), std::string::npos) << p.error;
+    }
+}
+
+TEST(PlayerOptions, HelpEndsTheCommandLineAndExplainsEveryOptionInOneLine) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--help"}, {"-h"}, {"--fullscreen", "--help", "--frobnicate"}}) {
+        const PlayerOptionsParse p = parsePlayerOptions(args);
+        EXPECT_TRUE(p.ok()) << p.error;
+        EXPECT_TRUE(p.options.help) << args.front();
+    }
+
+    testing::internal::CaptureStdout();
+    const int status = playerMain({"--help"});
+    const std::string help = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(status, kExitOk);
+    // Each option as the usage and its line show it; the line is
+    // "  --name VALUE   what it does".
+    const std::string shown[] = {"--size WxH", "--fullscreen",  "--assets DIR",  "--seed N",
+                                 "--verbose",  "--record FILE", "--start CLASS", "--screenshot-after S FILE",
+                                 "--help"};
+    const std::string usage = help.substr(0, help.find("\n\n"));
+    EXPECT_EQ(usage.rfind("usage: chores ", 0), 0u) << help;
+    std::map<std::string, std::string> explained; // option -> its explanation
+    std::istringstream lines(help);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("  --", 0) != 0) continue;
+        const std::size_t gap = line.find("  ", 2);
+        ASSERT_NE(gap, std::string::npos) << line;
+        const std::size_t text = line.find_first_not_of(' ', gap);
+        explained[line.substr(2, gap - 2)] = text == std::string::npos ? "" : line.substr(text);
+    }
+    EXPECT_EQ(explained.size(), std::size(shown)) << help;
+    for (const std::string& option : shown) {
+        EXPECT_NE(usage.find("[" + option + "]"), std::string::npos) << option << " not in\n" << usage;
+        EXPECT_FALSE(explained[option].empty()) << option << " unexplained in\n" << help;
     }
 }
 
