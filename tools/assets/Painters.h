@@ -38,5 +38,6 @@ std::span<const PainterRow> widgetPainters();
 std::span<const PainterRow> goodsPainters();
 std::span<const PainterRow> levelPainters();
 std::span<const PainterRow> shopperPainters();
+std::span<const PainterRow> cleaningPainters(); // the cleaning level's dirt
 
 } // namespace tools
