@@ -202,6 +202,19 @@ TEST_F(CleaningLitterTest, ACancelledTouchSendsThePieceHome) {
     expectScale(piece(5), kU);
 }
 
+// The pause panel opening under a carried piece sends it home as a cancel.
+TEST_F(CleaningLitterTest, OpeningThePanelSendsTheCarriedPieceHome) {
+    startRoom();
+    grab(5);
+    moveTo(dropPoint());
+    room->menu_setting(nullptr);
+    EXPECT_EQ(room->pickedLitter, 0);
+    runFrames(31);
+    EXPECT_EQ(room->litterInBin, 0);
+    EXPECT_EQ(piece(5)->zOrder(), 10);
+    expectAt(piece(5), home(5));
+}
+
 // The four tools and the bin: five tasks, and the level completes 1 s after
 // the frame that sees the fifth, with the advertisement and the firecracker.
 TEST_F(CleaningLitterTest, TheFiveTasksCompleteTheLevel) {

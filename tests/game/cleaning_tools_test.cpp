@@ -221,6 +221,21 @@ TEST_P(CleaningToolTest, ACancelledTouchSendsTheToolOffAndStopsItsSound) {
     EXPECT_EQ(dirt()->opacity(), opacity);
 }
 
+// The pause panel takes the level's touches mid-stroke, so that finger's
+// lift never arrives: the tool is sent off there and then.
+TEST_P(CleaningToolTest, OpeningThePanelMidStrokeSendsTheToolOff) {
+    const ToolCase& t = GetParam();
+    pressTool(t);
+    rub(onDirt(t), 4);
+    ASSERT_EQ(loopsOf(t.sound).size(), 1u);
+    const int id = loopsOf(t.sound).front().event.id;
+    room->menu_setting(nullptr);
+    EXPECT_EQ(room->activeTool, 0);
+    EXPECT_FALSE(stopsOf(id).empty());
+    runSeconds(1);
+    expectAt(tool(), dp(t.exit.x, t.exit.y));
+}
+
 INSTANTIATE_TEST_SUITE_P(Tool, CleaningToolTest, ::testing::ValuesIn(kToolCases), toolName);
 
 // The pointing hands of the roller, the sponge and the water cleaner go to

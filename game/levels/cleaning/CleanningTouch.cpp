@@ -9,6 +9,8 @@
 //   ended      the tool flies off, then the litter is let go and the bin
 //              task checked
 //   cancelled  as ended, but nothing is let go: the piece goes home
+//   lost       the chrome took the touches away (panel, completion): as
+//              cancelled, since that finger's end will never come here
 //
 // Each handler reads the first touch of its set, in world points, which are
 // this layer's points: the level sits at its place.
@@ -52,6 +54,11 @@ void CleanningView::touchesCancelled(const eng::TouchSet& touches) {
     if (!firstTouch(touches, p)) return;
     sendToolOff();
     releaseLitter(p, false);
+}
+
+void CleanningView::touchesLost() {
+    sendToolOff();
+    releaseLitter({}, false);
 }
 
 } // namespace chores

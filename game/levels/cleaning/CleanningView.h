@@ -58,6 +58,8 @@ class CleanningView : public LevelChrome {
     // lets nothing go: the tool flies off with its sound stopped and a piece
     // in hand slides home.
     void touchesCancelled(const eng::TouchSet& touches) override;
+    // The panel opened or the level ended under a finger: as a cancel.
+    void touchesLost() override;
 
     // --- chrome hooks ---------------------------------------------------------------
     // The five hint hands go far off screen while the panel is open.
