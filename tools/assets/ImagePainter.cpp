@@ -12,8 +12,8 @@ namespace tools {
 namespace {
 
 PaintFn findPainter(const std::string& name) {
-    for (const auto table :
-         {sceneryPainters(), widgetPainters(), goodsPainters(), levelPainters(), shopperPainters()})
+    for (const auto table : {sceneryPainters(), widgetPainters(), goodsPainters(), levelPainters(),
+                             shopperPainters(), fruitPainters()})
         for (const PainterRow& row : table)
             if (name == row.name) return row.paint;
     return nullptr;
