@@ -216,35 +216,37 @@ void paintHalves(Art& a) {
 // Juice splashed on the board where a fruit was cut: a ragged splat with
 // drops thrown out around it, in the fruit's colour.
 void paintSplat(Art& a) {
+    // See-through: the splash lands over the cut halves, which must show.
+    constexpr double kJuice = 0.62;
     Pen& p = a.pen;
     const double x = p.cx(), y = p.cy(), r = p.side() * 0.27;
     const Rgb c = a.colour;
     blob(p, x, y, 11, r, 0.3, 1);
-    p.fill(c, 0.9);
+    p.fill(c, kJuice);
     for (int i = 0; i < 7; ++i) { // streaks running out of the splat
         const double ang = i * kTurn / 7 + 0.5 * jitter(i, 2);
         const double len = r * (1.35 + 0.35 * jitter(i, 3));
         const double w = r * (0.12 + 0.06 * jitter(i, 4));
         const double ex = x + std::cos(ang) * len, ey = y + std::sin(ang) * len;
-        p.line(x + std::cos(ang) * r * 0.6, y + std::sin(ang) * r * 0.6, ex, ey, c, w * 1.6, 0.9);
+        p.line(x + std::cos(ang) * r * 0.6, y + std::sin(ang) * r * 0.6, ex, ey, c, w * 1.6, kJuice);
         p.circle(ex, ey, w * 1.1);
-        p.fill(c, 0.9);
+        p.fill(c, kJuice);
     }
     for (int i = 0; i < 9; ++i) { // loose drops
         const double ang = i * kTurn / 9 + 0.2;
         const double d = r * (1.75 + 0.3 * jitter(i, 5));
         p.circle(x + std::cos(ang) * d, y + std::sin(ang) * d, r * (0.06 + 0.06 * jitter(i, 6)));
-        p.fill(c, 0.85);
+        p.fill(c, kJuice);
     }
     blob(p, x - r * 0.25, y - r * 0.25, 7, r * 0.28, 0.3, 8);
-    p.fill(c.lighter(0.35), 0.6);
+    p.fill(c.lighter(0.35), kJuice * 0.6);
 }
 
 // The swipe trail's ribbon image: white, so the trail's colour shows;
 // solid in the middle and soft at both edges across its width (the
 // ribbon's cross-section), the same all along its height (its length: the
 // trail fades with age on its own).
-void paintRibbon(Art& a) {
+void paintTrail(Art& a) {
     Pen& p = a.pen;
     const int columns = static_cast<int>(p.w());
     for (int col = 0; col < columns; ++col) {
@@ -258,7 +260,7 @@ const PainterRow kRows[] = {
     {"blast", paintBlast},
     {"halves", paintHalves},
     {"splat", paintSplat},
-    {"ribbon", paintRibbon},
+    {"trail", paintTrail},
 };
 
 } // namespace
