@@ -74,6 +74,8 @@ void FruitCutting::touchEnded(eng::Touch*) {
     stopSwoosh();
 }
 
+// Without this a cancelled swipe kept its sound looping, and swooshPlaying
+// at 1, until some later touch ended.
 void FruitCutting::touchCancelled(eng::Touch*) {
     if (touchLocked != 0) return;
     stopSwoosh();
@@ -98,7 +100,9 @@ void FruitCutting::resetMotionStreak() {
     addChild(trail, kTrailZ, kTrailTag);
 }
 
-// The count runs on across trails: only passing 100 resets it.
+// The count runs on across trails: only passing 100 resets it. A finger
+// that went down behind the open panel as the level's first touch has no
+// trail to move yet; its points still count.
 void FruitCutting::addMotionStreakPoint(eng::Vec2 point) {
     eng::Node* trail = getChildByTag(kTrailTag);
     if (trail) trail->setPosition(point);
