@@ -431,9 +431,10 @@ TEST_P(CompleteButtonTest, LeadsWhereItsRowSays) {
         EXPECT_EQ(fresh->tasksDone, 0);
         EXPECT_EQ(fresh->completeLayer, nullptr);
     }
-    // Fruit cutting stops all effects again as it restarts.
+    // Fruit cutting stops all effects again as it restarts, and the fresh
+    // level, built in the same frame, stops them once more as it starts.
     if (r.kind == LevelKind::Fruit && r.button == Button::Restart) {
-        EXPECT_EQ(eventsAt(Kind::EffectsStopAll, f + 30), 1u);
+        EXPECT_EQ(eventsAt(Kind::EffectsStopAll, f + 30), 2u);
     }
 }
 

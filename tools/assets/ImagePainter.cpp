@@ -13,7 +13,7 @@ namespace {
 
 PaintFn findPainter(const std::string& name) {
     for (const auto table : {sceneryPainters(), widgetPainters(), goodsPainters(), levelPainters(),
-                             shopperPainters(), cleaningPainters()})
+                             shopperPainters(), cleaningPainters(), fruitPainters()})
         for (const PainterRow& row : table)
             if (name == row.name) return row.paint;
     return nullptr;

@@ -1,7 +1,7 @@
 #pragma once
 // The painters behind ImagePainter: one function per kind of picture,
 // chosen by the first word of a manifest row's look. Each file of painters
-// (scenery, widgets, goods, levels, shopper) hands out its table.
+// (scenery, widgets, goods, levels, shopper, fruit) hands out its table.
 #include "tools/assets/Manifest.h"
 #include "tools/assets/Pen.h"
 #include "tools/assets/Rgb.h"
@@ -38,6 +38,7 @@ std::span<const PainterRow> widgetPainters();
 std::span<const PainterRow> goodsPainters();
 std::span<const PainterRow> levelPainters();
 std::span<const PainterRow> shopperPainters();
-std::span<const PainterRow> cleaningPainters(); // the cleaning level's dirt
+std::span<const PainterRow> cleaningPainters(); // PaintCleaning.cpp: the cleaning level's dirt
+std::span<const PainterRow> fruitPainters();    // PaintFruit.cpp
 
 } // namespace tools
