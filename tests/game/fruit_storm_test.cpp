@@ -38,11 +38,13 @@ class FruitStormTest : public FruitHarness, public ::testing::WithParamInterface
         eng::Vec2 at = anywhere();
         if (coin(400)) at = centre(level->pauseItem);
         // The panel's home, next and level select buttons would end the
-        // storm: while it is open, what would land on them closes it.
-        if (level->touchLocked != 0 && (coin(20) || leavesLevel(at)))
-            at = centre(level->panelCloseItem);
-        else if (missBomb && onBomb(at))
-            at.x += level->bomb->boundingBox().size.width * 2.f;
+        // storm: while it is open, what would land on them closes it. A menu
+        // fires the item under the lift, so a point moved off the bomb is
+        // checked again.
+        const bool locked = level->touchLocked != 0;
+        const bool toClose = locked && coin(20);
+        if (!toClose && missBomb && onBomb(at)) at.x += level->bomb->boundingBox().size.width * 2.f;
+        if (toClose || (locked && leavesLevel(at))) at = centre(level->panelCloseItem);
         const unsigned what = r.next() % 10;
         if (!down_[static_cast<std::size_t>(id)]) {
             if (what < 6) {

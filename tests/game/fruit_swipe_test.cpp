@@ -359,6 +359,26 @@ TEST_F(FruitSwipeTest, AFingerSwipingBehindTheOpenPanelIsIgnored) {
     EXPECT_EQ(level->swooshPlaying, 0);
 }
 
+// Lifted while the panel is open, that finger's swipe still ends its sound:
+// nothing loops behind the panel.
+TEST_P(FruitSwooshTest, ASwipeEndingBehindTheOpenPanelStopsItsSound) {
+    const LiftRow& r = GetParam();
+    runTo(kSecond + 30);
+    swipeThrough({clear(0), clear(1)});
+    ASSERT_EQ(level->swooshPlaying, 1);
+    tapWith(centre(level->pauseItem), 1);
+    ASSERT_EQ(level->touchLocked, 1000);
+    const eng::Vec2 at = clear(1);
+    if (r.cancelled)
+        cancel(at.x, at.y);
+    else
+        up(at.x, at.y);
+    runFrames(1);
+    EXPECT_EQ(stopsOf(level->swooshId), 1u);
+    EXPECT_EQ(level->swooshPlaying, 0);
+    EXPECT_EQ(level->fruitsCut, 0);
+}
+
 // The shade takes one finger at a time: a second one lands on the level,
 // which claims it and ignores it. If that is the level's first touch and it
 // moves on after the close, there is no trail to follow it yet.

@@ -69,15 +69,18 @@ void FruitCutting::touchMoved(eng::Touch* touch) {
     }
 }
 
+// The end of a swipe stops its sound even while the panel is open: a swipe
+// that was under way when another finger pressed pause would otherwise loop
+// its sound behind the panel until some later swipe ended.
 void FruitCutting::touchEnded(eng::Touch*) {
-    if (touchLocked != 0) return;
+    if (touchLocked != 0 && swooshPlaying == 0) return;
     stopSwoosh();
 }
 
 // Without this a cancelled swipe kept its sound looping, and swooshPlaying
 // at 1, until some later touch ended.
 void FruitCutting::touchCancelled(eng::Touch*) {
-    if (touchLocked != 0) return;
+    if (touchLocked != 0 && swooshPlaying == 0) return;
     stopSwoosh();
 }
 
