@@ -8,6 +8,7 @@
 
 #include <jni.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -53,6 +54,12 @@ JNIEXPORT void JNICALL Java_com_studio_chores_NativeBridge_nativeSetAssetRoot(JN
 JNIEXPORT void JNICALL Java_com_studio_chores_NativeBridge_nativeSetDataDir(JNIEnv* env, jclass,
                                                                             jstring path) {
     session().setDataDir(utf8(env, path));
+}
+
+JNIEXPORT void JNICALL Java_com_studio_chores_NativeBridge_nativeSetSeed(JNIEnv*, jclass, jlong seed) {
+    // A negative long is its 64 bits: any value replays, and 0 .. 2^63-1 are
+    // the runner's --seed values.
+    session().setSeed(static_cast<std::uint64_t>(seed));
 }
 
 JNIEXPORT void JNICALL Java_com_studio_chores_NativeBridge_nativeStart(JNIEnv*, jclass, jint width,

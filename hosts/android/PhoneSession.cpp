@@ -33,6 +33,10 @@ void PhoneSession::setDataDir(std::string path) {
     if (state_ == State::Configuring) dataDir_ = std::move(path);
 }
 
+void PhoneSession::setSeed(std::uint64_t seed) {
+    if (state_ == State::Configuring) seed_ = seed;
+}
+
 void PhoneSession::setHost(std::shared_ptr<HostCalls> host) {
     if (state_ == State::Configuring) host_ = std::move(host);
 }
@@ -40,10 +44,16 @@ void PhoneSession::setHost(std::shared_ptr<HostCalls> host) {
 void PhoneSession::start(int width, int height) {
     if (state_ == State::Finished) return;
     if (state_ == State::Configuring) {
-        auto clock = std::make_unique<eng::SystemClock>();
+        // Every run draws differently on the phone, unless the host fixed the
+        // seed; then the clock reads it too, as the runner's does.
+        std::unique_ptr<eng::Clock> clock;
+        if (seed_)
+            clock = std::make_unique<eng::FixedClock>(static_cast<std::int64_t>(*seed_));
+        else
+            clock = std::make_unique<eng::SystemClock>();
+        const std::uint64_t seed = seed_.value_or(static_cast<std::uint64_t>(clock->nowSeconds()));
         eng::EngineConfig cfg;
-        // Every run draws differently on the phone; only the runner fixes the seed.
-        cfg.seed = static_cast<std::uint64_t>(clock->nowSeconds());
+        cfg.seed = seed;
         cfg.clock = std::move(clock);
         cfg.audio = std::make_unique<SilentAudioDevice>();
         if (!assetRoot_.empty()) cfg.assetRoots = {assetRoot_};
@@ -54,7 +64,9 @@ void PhoneSession::start(int width, int height) {
             std::filesystem::create_directories(dataDir_, ec);
             cfg.settingsPath = (std::filesystem::path(dataDir_) / kSettingsFile).string();
         }
-        eng::Engine::create(std::move(cfg));
+        // The platform generator from the same seed, as the runner and the
+        // player seed theirs.
+        eng::Engine::create(std::move(cfg)).platformRandom().seed(static_cast<std::uint32_t>(seed));
         entry_ = makeGameEntry(LaunchOptions{}, host_);
         state_ = State::Running;
     }

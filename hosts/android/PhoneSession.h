@@ -4,13 +4,16 @@
 // call this.
 //
 // Life of a session:
-//   configuring -- setAssetRoot / setDataDir / setHost; everything else ignored
+//   configuring -- setAssetRoot / setDataDir / setSeed / setHost; everything
+//                  else ignored
 //   running     -- after the first start(): engine and game exist
 //   finished    -- after shutdown(): every call ignored, for good
 // All calls come on the host's drawing thread; nothing here locks.
 #include "game/app/GameEntry.h"
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace chores::phone {
@@ -27,6 +30,12 @@ class PhoneSession {
     void setAssetRoot(std::string path);
     // Folder the settings file lives in; empty keeps the settings in memory.
     void setDataDir(std::string path);
+    // Fixes the session's randomness for a session that must replay (tests,
+    // recorded sessions): the engine's random source and the platform
+    // generator are seeded with it and the clock reads it, as in the runner,
+    // so the same seed, frame size and input play the same game there and
+    // here. Without it every launch is seeded from the wall clock.
+    void setSeed(std::uint64_t seed);
     // The host's static methods; null (the default) is a host without them.
     void setHost(std::shared_ptr<HostCalls> host);
 
@@ -68,6 +77,7 @@ class PhoneSession {
     State state_ = State::Configuring;
     std::string assetRoot_;
     std::string dataDir_;
+    std::optional<std::uint64_t> seed_; // empty: the wall clock's
     std::shared_ptr<HostCalls> host_;
     std::unique_ptr<GameEntry> entry_;
 };

@@ -13,8 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -176,6 +178,31 @@ TEST_F(PhoneSessionTest, TheHostsBridgeServesTheGameUntilShutdown) {
     EXPECT_NE(&HostBridge::current(), host.get()); // no bridge outlives the session
     EXPECT_FALSE(HostBridge::current().callStatic("a/B", "c", "()V"));
     EXPECT_EQ(host->calls.size(), 1u);
+}
+
+// A fixed seed seeds what the runner's does (the engine's random source, the
+// platform generator, and the clock the game may read), so the same script
+// plays the same game on both; a seed that comes after the launch changes
+// nothing.
+TEST_F(PhoneSessionTest, AFixedSeedDrawsAsTheRunnerDoes) {
+    const std::uint64_t seeds[] = {0, 1, 1700000000, std::numeric_limits<std::uint64_t>::max()};
+    for (const std::uint64_t seed : seeds) {
+        SCOPED_TRACE(seed);
+        PhoneSession s;
+        s.setSeed(seed);
+        s.start(2048, 1152);
+        s.setSeed(seed + 1);
+        s.start(2048, 1152); // the surface again: no second launch
+        ASSERT_TRUE(s.running());
+        eng::Engine& e = eng::Engine::get();
+        EXPECT_EQ(e.clock().nowSeconds(), static_cast<std::int64_t>(seed));
+        eng::Random random(seed);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(e.random().next(), random.next());
+        eng::PlatformRandom platform;
+        platform.seed(static_cast<std::uint32_t>(seed));
+        EXPECT_EQ(e.platformRandom().next(), platform.next());
+        s.shutdown();
+    }
 }
 
 TEST_F(PhoneSessionTest, NothingRunsAfterShutdown) {

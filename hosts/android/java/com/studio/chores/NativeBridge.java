@@ -19,6 +19,14 @@ public final class NativeBridge {
     public static native void nativeSetDataDir(String path);
 
     /**
+     * Optional, before the first nativeStart: fixes the random seed (and the
+     * clock the game reads) so a session replays exactly, as for replays and
+     * tests; the same seed, surface size and input play the same game as the
+     * headless runner's --seed. Without it every launch seeds from the clock.
+     */
+    public static native void nativeSetSeed(long seed);
+
+    /**
      * The drawing surface was created, width x height device pixels. The first
      * call launches the game; later calls (a re-created surface) restore its
      * graphics without launching again.

@@ -2,49 +2,75 @@ package com.studio.chores.jvm;
 
 import com.studio.chores.NativeBridge;
 import java.io.IOException;
+import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
+import java.nio.file.InvalidPathException;
 import java.nio.file.Path;
 import java.nio.file.Paths;
 import java.util.Comparator;
+import java.util.List;
 import java.util.stream.Stream;
 
 /**
- * A stand-in for the phone host: loads libchores.so, starts the game on a
- * surface, plays home -> level select -> the supermarket -> back home with
- * taps in view pixels, and checks what reached the host class.
+ * A stand-in for the phone host: loads libchores.so and starts the game on a
+ * surface. By default it plays home -> level select -> the supermarket -> back
+ * home with taps in view pixels on its own art, and checks what reached the
+ * host class; with --script it plays a script of the headless runner on the
+ * generated asset pack with a fixed seed.
  *
  * <pre>
  * java -cp chores-jvm-host.jar[:chores-jvm-host-class.jar] com.studio.chores.jvm.StandInHost \
  *      --library path/to/libchores.so --host present|absent [--size WxH]
+ * java -cp ... com.studio.chores.jvm.StandInHost --library path/to/libchores.so \
+ *      --script FILE --assets DIR --seed N [--expect-screen NAME] [--size WxH] \
+ *      [--host present|absent] [--compare-trace FILE]
  * </pre>
  *
  * "--host present" expects the host class on the class path and checks that a
  * level tap reached displayInterstitial and the home back key getInstance;
  * "--host absent" expects it missing and checks that every screen works the
- * same. Exit status 0 on success, 1 with a message on stderr otherwise.
+ * same. A script run checks the screen it ends on against --expect-screen, and
+ * with --compare-trace its screens and host calls, frame by frame, against the
+ * trace chores-sim wrote for the same script, seed and size. Exit status 0 on
+ * success, 1 with a message on stderr otherwise.
  */
 public final class StandInHost {
-    private static final float DESIGN_W = 1024f;
-    private static final float DESIGN_H = 768f;
     private static final int FPS = 60;
 
-    /** A check that did not hold. */
-    private static final class Failure extends Exception {
+    /** A check that did not hold, or a bad command line or script. */
+    static final class Failure extends Exception {
+        private static final long serialVersionUID = 1L;
+
         Failure(String message) {
             super(message);
         }
+    }
+
+    /** The command line; null for an option not given. */
+    private static final class Options {
+        String library;
+        String hostMode;
+        int width = 1024;
+        int height = 768;
+        String script;
+        String assets;
+        Long seed;
+        String expectScreen;
+        String compareTrace;
     }
 
     private final int width;
     private final int height;
     private final boolean expectHostClass;
     private final HostClassProbe host = HostClassProbe.find();
+    private final DesignFrame design;
     private int framesRun;
 
     private StandInHost(int width, int height, boolean expectHostClass) {
         this.width = width;
         this.height = height;
         this.expectHostClass = expectHostClass;
+        this.design = new DesignFrame(width, height);
     }
 
     public static void main(String[] args) {
@@ -63,11 +89,8 @@ public final class StandInHost {
         System.exit(status);
     }
 
-    private static int launch(String[] args) throws Exception {
-        String library = null;
-        String hostMode = null;
-        int w = 1024;
-        int h = 768;
+    private static Options parse(String[] args) throws Failure {
+        Options o = new Options();
         for (int i = 0; i < args.length; ++i) {
             String a = args[i];
             String v = i + 1 < args.length ? args[i + 1] : null;
@@ -75,40 +98,170 @@ public final class StandInHost {
             ++i;
             switch (a) {
                 case "--library":
-                    library = v;
+                    o.library = v;
                     break;
                 case "--host":
-                    hostMode = v;
+                    o.hostMode = v;
                     break;
                 case "--size":
-                    String[] wh = v.split("x");
+                    String[] wh = v.split("x", -1);
                     if (wh.length != 2) throw new Failure("usage: --size WxH");
-                    w = Integer.parseInt(wh[0]);
-                    h = Integer.parseInt(wh[1]);
+                    o.width = positive("--size", wh[0]);
+                    o.height = positive("--size", wh[1]);
+                    break;
+                case "--script":
+                    o.script = v;
+                    break;
+                case "--assets":
+                    o.assets = v;
+                    break;
+                case "--seed":
+                    o.seed = seed(v);
+                    break;
+                case "--expect-screen":
+                    o.expectScreen = v;
+                    break;
+                case "--compare-trace":
+                    o.compareTrace = v;
                     break;
                 default:
                     throw new Failure("usage: unknown option " + a);
             }
         }
-        if (library == null) throw new Failure("usage: --library path/to/libchores.so");
-        if (!"present".equals(hostMode) && !"absent".equals(hostMode))
+        if (o.library == null) throw new Failure("usage: --library path/to/libchores.so");
+        if (o.hostMode != null && !"present".equals(o.hostMode) && !"absent".equals(o.hostMode))
             throw new Failure("usage: --host present|absent");
-        System.load(Paths.get(library).toAbsolutePath().toString());
+        if (o.script == null) {
+            if (o.hostMode == null) throw new Failure("usage: --host present|absent");
+            if (o.assets != null || o.seed != null || o.expectScreen != null || o.compareTrace != null)
+                throw new Failure("usage: --assets, --seed, --expect-screen and --compare-trace go with --script");
+        } else if (o.assets == null || o.seed == null) {
+            throw new Failure("usage: --script FILE needs --assets DIR and --seed N");
+        }
+        return o;
+    }
+
+    /** The runner's range of seeds, so every seed it takes plays here too. */
+    private static long seed(String v) throws Failure {
+        if (v.matches("[0-9]+")) {
+            try {
+                return Long.parseLong(v);
+            } catch (NumberFormatException e) {
+                // beyond 2^63-1: reported below
+            }
+        }
+        throw new Failure("usage: --seed: '" + v + "' is not a whole number from 0 to 2^63-1");
+    }
+
+    private static int positive(String option, String v) throws Failure {
+        try {
+            int n = Integer.parseInt(v);
+            if (n > 0) return n;
+        } catch (NumberFormatException e) {
+            // reported below
+        }
+        throw new Failure("usage: " + option + ": '" + v + "' is not a whole number above 0");
+    }
+
+    private static int launch(String[] args) throws Exception {
+        Options o = parse(args);
+        List<Script.Command> script = null;
+        if (o.script != null) {
+            // Bytes as they are: the runner reads the script byte by byte too.
+            script = Script.parse(new String(readFile("--script", o.script), StandardCharsets.ISO_8859_1));
+            check(Files.isDirectory(path("--assets", o.assets)), "--assets: no folder '" + o.assets + "'");
+        }
+        List<String> runnerEvents = null;
+        if (o.compareTrace != null) {
+            runnerEvents = RunnerTrace.events(new String(readFile("--compare-trace", o.compareTrace),
+                    StandardCharsets.ISO_8859_1));
+            check(!runnerEvents.isEmpty(), "--compare-trace: '" + o.compareTrace + "' holds no screens");
+        }
+        System.load(path("--library", o.library).toAbsolutePath().toString());
 
         Path work = Files.createTempDirectory("chores-jvm-host");
         try {
-            TestArt.writeAll(work.resolve("art"));
-            new StandInHost(w, h, "present".equals(hostMode)).play(work);
+            if (script == null) {
+                TestArt.writeAll(work.resolve("art"));
+                new StandInHost(o.width, o.height, "present".equals(o.hostMode)).play(work);
+            } else {
+                new StandInHost(o.width, o.height, !"absent".equals(o.hostMode))
+                        .playScript(o, script, runnerEvents, work);
+            }
         } finally {
             removeAll(work);
         }
         return 0;
     }
 
-    private void play(Path work) throws Failure {
+    private static byte[] readFile(String option, String file) throws Failure {
+        try {
+            return Files.readAllBytes(path(option, file));
+        } catch (IOException e) {
+            throw new Failure(option + ": cannot read '" + file + "'");
+        }
+    }
+
+    private static Path path(String option, String name) throws Failure {
+        try {
+            return Paths.get(name);
+        } catch (InvalidPathException e) {
+            throw new Failure(option + ": '" + name + "' is no path");
+        }
+    }
+
+    /**
+     * Plays a runner's script the way the runner does: the asset folder, a
+     * fresh data folder and the seed first, the surface, then the script,
+     * with no frame in between.
+     */
+    private void playScript(Options o, List<Script.Command> script, List<String> runnerEvents, Path work)
+            throws Failure {
+        if (o.hostMode != null) checkHostClassPresence();
+        NativeBridge.nativeSetAssetRoot(Paths.get(o.assets).toAbsolutePath().toString());
+        NativeBridge.nativeSetDataDir(work.resolve("data").toString());
+        NativeBridge.nativeSetSeed(o.seed);
+        NativeBridge.nativeStart(width, height);
+        ScriptPlayer player = new ScriptPlayer(width, height, host);
+        player.play(script);
+        String screen = NativeBridge.nativeScreenName();
+        long frames = player.framesRun();
+        if (o.expectScreen != null) {
+            check(o.expectScreen.equals(screen), "expected the script to end on " + o.expectScreen + "; the screen is '"
+                    + screen + "' after " + frames + " frames");
+        }
+        if (runnerEvents != null) compare(runnerEvents, player.events());
+        if (host.present() && host.interstitials() + host.instances() > 0) checkHostThread();
+        NativeBridge.nativeShutdown();
+        System.out.println("stand-in host: ok (script " + Paths.get(o.script).getFileName() + ", " + width + "x"
+                + height + ", seed " + o.seed + ", host class " + (host.present() ? "present" : "absent")
+                + ", screen '" + screen + "', " + frames + " frames, " + player.events().size() + " events)");
+    }
+
+    /** The runner's screens and host calls against the stand-in's, frame by frame. */
+    private static void compare(List<String> runner, List<String> standIn) throws Failure {
+        int n = Math.min(runner.size(), standIn.size());
+        for (int i = 0; i < n; ++i) {
+            check(runner.get(i).equals(standIn.get(i)), "the hosts part at event " + (i + 1) + ": the runner's trace has '"
+                    + runner.get(i) + "', the stand-in saw '" + standIn.get(i) + "'");
+        }
+        if (runner.size() > n) throw new Failure("the stand-in never saw the runner's '" + runner.get(n) + "'");
+        if (standIn.size() > n) throw new Failure("the runner's trace lacks the stand-in's '" + standIn.get(n) + "'");
+    }
+
+    private void checkHostClassPresence() throws Failure {
         check(host.present() == expectHostClass, expectHostClass
                 ? "the host class is not on the class path"
                 : "the host class is on the class path of a run meant to lack it");
+    }
+
+    private void checkHostThread() throws Failure {
+        check(host.lastCallThread().equals(Thread.currentThread().getName()),
+                "the host was called on thread '" + host.lastCallThread() + "', not the drawing thread");
+    }
+
+    private void play(Path work) throws Failure {
+        checkHostClassPresence();
 
         // Before start nothing runs and nothing breaks.
         NativeBridge.nativeTouchBegan(0, 10, 10);
@@ -161,10 +314,7 @@ public final class StandInHost {
         frames(2);
         expectScreen("HelloWorld");
         expectHostCalls(2, 1);
-        if (expectHostClass) {
-            check(host.lastCallThread().equals(Thread.currentThread().getName()),
-                    "the host was called on thread '" + host.lastCallThread() + "', not the drawing thread");
-        }
+        if (expectHostClass) checkHostThread();
 
         NativeBridge.nativeShutdown();
         check(!NativeBridge.nativeFrame(), "a frame ran after nativeShutdown");
@@ -193,8 +343,8 @@ public final class StandInHost {
 
     /** Down in one frame, up in the next, at a design point (origin bottom left). */
     private void tap(float x, float y) throws Failure {
-        float vx = x * width / DESIGN_W;
-        float vy = (DESIGN_H - y) * height / DESIGN_H;
+        float vx = design.viewX(x);
+        float vy = design.viewY(y);
         NativeBridge.nativeTouchBegan(0, vx, vy);
         frames(1);
         NativeBridge.nativeTouchEnded(0, vx, vy);
