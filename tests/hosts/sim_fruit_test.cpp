@@ -5,83 +5,13 @@
 // starts the level on its own and swipes the bomb at 15 s, ending it early
 // with two stars. Their traces must show each cut, the blast, the
 // countdown's end and the panel's cues at their frames.
-#include "engine/platform/Engine.h"
-#include "hosts/sim/Screenshot.h"
-#include "hosts/sim/SimRunner.h"
-#include "hosts/sim/TempFolder.h"
-#include "tests/hosts/sim_json_reader.h"
-
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <fstream>
-#include <sstream>
-#include <string>
-#include <vector>
+#include "tests/hosts/sim_played_script.h"
 
 namespace chores::sim {
 namespace {
 
-using test::Json;
-using test::JsonReader;
-
-// One run: its trace as (frame, event, what) rows and the pictures it
-// asked for with their frames.
-struct Session {
-    struct Row {
-        std::uint64_t frame;
-        std::string ev, what; // what: the file, scene name or host method
-        bool loop = false;
-    };
-    std::vector<Row> rows;
-    std::vector<std::pair<std::string, std::uint64_t>> pictures;
-
-    std::vector<std::uint64_t> frames(const std::string& ev, const std::string& what) const {
-        std::vector<std::uint64_t> out;
-        for (const Row& r : rows)
-            if (r.ev == ev && r.what == what) out.push_back(r.frame);
-        return out;
-    }
-    std::vector<std::uint64_t> effect(const std::string& file) const { return frames("effect", file); }
-    std::vector<std::string> scenes() const {
-        std::vector<std::string> out;
-        for (const Row& r : rows)
-            if (r.ev == "scene") out.push_back(r.what);
-        return out;
-    }
-};
-
-// Plays `script` with `extra` options in this process; a stand-in takes
-// the pictures (this binary has no renderer) and notes which and when.
-Session play(const std::string& script, std::vector<std::string> extra) {
-    Session run;
-    setScreenshotHook([&run](const std::string& file) {
-        run.pictures.emplace_back(file, eng::Engine::get().frameCount());
-        return true;
-    });
-    struct Unhook {
-        ~Unhook() { setScreenshotHook(nullptr); }
-    } unhook;
-    TempFolder dir;
-    const std::string trace = dir.path() + "/fruit.jsonl";
-    std::vector<std::string> args = {"--seed", "1", "--trace", trace};
-    args.insert(args.end(), extra.begin(), extra.end());
-    args.push_back(std::string(CHORES_REPO_DIR "/scripts/sim/") + script);
-    std::ostringstream err;
-    EXPECT_EQ(simMain(args, err), kExitOk) << err.str();
-    std::ifstream in(trace);
-    for (std::string line; std::getline(in, line);) {
-        const std::optional<Json> j = JsonReader::parse(line);
-        EXPECT_TRUE(j.has_value()) << line;
-        if (!j) continue;
-        Session::Row r{static_cast<std::uint64_t>(j->get("frame")->num), j->get("ev")->str, {}};
-        for (const char* key : {"file", "name", "method"})
-            if (const Json* v = j->get(key)) r.what = v->str;
-        if (const Json* l = j->get("loop")) r.loop = l->b;
-        run.rows.push_back(r);
-    }
-    return run;
-}
+// One run: its trace and the pictures it asked for with their frames.
+using Session = test::PlayedScript<>;
 
 // first, first + step, ... n of them, skipping every fifth count from 1
 // when `skipFifths` (the throws that share their second with the bomb).
@@ -95,8 +25,9 @@ std::vector<std::uint64_t> throws(std::uint64_t first, int n, bool skipFifths, s
 class SimFruitTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        whole_ = new Session(play("fruit.script", {}));
-        bomb_ = new Session(play("fruit-bomb.script", {"--start", "FruitCutting"}));
+        whole_ = new Session(test::playScript({"--seed", "1", CHORES_REPO_DIR "/scripts/sim/fruit.script"}));
+        bomb_ = new Session(test::playScript(
+            {"--seed", "1", "--start", "FruitCutting", CHORES_REPO_DIR "/scripts/sim/fruit-bomb.script"}));
     }
     static void TearDownTestSuite() {
         delete whole_;
@@ -120,43 +51,43 @@ Session* SimFruitTest::bomb_ = nullptr;
 
 TEST_F(SimFruitTest, TheWholeLevelFromLevelSelect) {
     EXPECT_EQ(whole().scenes(), (std::vector<std::string>{"HelloWorld", "LevelScreen", "FruitCutting"}));
-    EXPECT_EQ(whole().frames("scene", "FruitCutting"), std::vector<std::uint64_t>{kWholeStart + 1});
+    EXPECT_EQ(whole().framesOf("scene", "FruitCutting"), std::vector<std::uint64_t>{kWholeStart + 1});
     // A throw a second for 100 s, and none after the countdown's 0.
-    EXPECT_EQ(whole().effect("Fruitthrow.m4a"), throws(kWholeStart, 100, false, 0));
+    EXPECT_EQ(whole().effectFrames("Fruitthrow.m4a"), throws(kWholeStart, 100, false, 0));
 }
 
 // Each swipe cuts on its second move, 50 short of x but on the fruit, 20
 // frames after its throw; its first move starts the swipe sound looping,
 // the lift stops it.
 TEST_F(SimFruitTest, EveryFruitWithoutTheBombIsCutAsItRises) {
-    EXPECT_EQ(whole().effect("Fruit Cutting.m4a"), throws(kWholeStart, 100, true, 20));
-    EXPECT_EQ(whole().effect("Swoosh.m4a"), throws(kWholeStart, 100, true, 19));
+    EXPECT_EQ(whole().effectFrames("Fruit Cutting.m4a"), throws(kWholeStart, 100, true, 20));
+    EXPECT_EQ(whole().effectFrames("Swoosh.m4a"), throws(kWholeStart, 100, true, 19));
     // The lifts, and levelComplete stopping the swipe sound once more.
     std::vector<std::uint64_t> stops = throws(kWholeStart, 100, true, 25);
     stops.push_back(kWholeStart + 6000 + 60);
-    EXPECT_EQ(whole().frames("effect_stop", ""), stops);
-    for (const Session::Row& r : whole().rows) {
+    EXPECT_EQ(whole().framesOf("effect_stop", ""), stops);
+    for (const test::PlayedEvent& r : whole().events) {
         if (r.ev == "effect" && r.what == "Swoosh.m4a") {
             EXPECT_TRUE(r.loop) << r.frame;
         }
     }
-    EXPECT_TRUE(whole().effect("Bomb Blast.m4a").empty());
+    EXPECT_TRUE(whole().effectFrames("Bomb Blast.m4a").empty());
 }
 
 // 0 at 100 s; the panel 1 s later; 80 fruit: three stars, a second apart,
 // each cue 0.1 s after its star.
 TEST_F(SimFruitTest, TheCountdownEndsOnThePanelWithThreeStars) {
     const std::uint64_t complete = kWholeStart + 6000 + 60;
-    EXPECT_EQ(whole().effect("firecraker.mp3"), std::vector<std::uint64_t>{complete});
-    EXPECT_EQ(whole().effect("Star.m4a"),
+    EXPECT_EQ(whole().effectFrames("firecraker.mp3"), std::vector<std::uint64_t>{complete});
+    EXPECT_EQ(whole().effectFrames("Star.m4a"),
               (std::vector<std::uint64_t>{complete + 66, complete + 126, complete + 186}));
-    ASSERT_EQ(whole().pictures.size(), 4u);
+    ASSERT_EQ(whole().shots.size(), 4u);
     const char* names[] = {"fruit-cut.png", "fruit-bomb.png", "fruit-countdown.png", "fruit-complete.png"};
     const std::uint64_t after[] = {kWholeStart + 18 * 60 + 24, kWholeStart + 21 * 60 + 16,
                                    kWholeStart + 97 * 60 + 24, complete + 221};
     std::vector<std::pair<std::string, std::uint64_t>> want;
     for (std::size_t i = 0; i < 4; ++i) want.emplace_back(names[i], after[i]);
-    EXPECT_EQ(whole().pictures, want);
+    EXPECT_EQ(whole().pictures(), want);
 }
 
 // Throws 1..15; the swipe of 15 s cuts the lemon, then the bomb on its
@@ -164,21 +95,21 @@ TEST_F(SimFruitTest, TheCountdownEndsOnThePanelWithThreeStars) {
 // panel comes a second later with two stars for 13 fruit.
 TEST_F(SimFruitTest, TheBombEndsTheLevelEarly) {
     EXPECT_EQ(bomb().scenes(), std::vector<std::string>{"FruitCutting"});
-    EXPECT_EQ(bomb().effect("Fruitthrow.m4a"), throws(kBombStart, 15, false, 0));
+    EXPECT_EQ(bomb().effectFrames("Fruitthrow.m4a"), throws(kBombStart, 15, false, 0));
     const std::uint64_t blast = kBombStart + 15 * 60 + 20;
     std::vector<std::uint64_t> cuts = throws(kBombStart, 14, true, 20);
     cuts.push_back(blast);
-    EXPECT_EQ(bomb().effect("Fruit Cutting.m4a"), cuts);
-    EXPECT_EQ(bomb().effect("Bomb Blast.m4a"), std::vector<std::uint64_t>{blast});
+    EXPECT_EQ(bomb().effectFrames("Fruit Cutting.m4a"), cuts);
+    EXPECT_EQ(bomb().effectFrames("Bomb Blast.m4a"), std::vector<std::uint64_t>{blast});
     std::vector<std::string> inBlastFrame;
-    for (const Session::Row& r : bomb().rows)
+    for (const test::PlayedEvent& r : bomb().events)
         if (r.frame == blast && r.ev == "effect") inBlastFrame.push_back(r.what);
     EXPECT_EQ(inBlastFrame, (std::vector<std::string>{"Fruit Cutting.m4a", "Bomb Blast.m4a"}));
-    EXPECT_EQ(bomb().effect("firecraker.mp3"), std::vector<std::uint64_t>{blast + 60});
-    EXPECT_EQ(bomb().effect("Star.m4a"), (std::vector<std::uint64_t>{blast + 126, blast + 186}));
+    EXPECT_EQ(bomb().effectFrames("firecraker.mp3"), std::vector<std::uint64_t>{blast + 60});
+    EXPECT_EQ(bomb().effectFrames("Star.m4a"), (std::vector<std::uint64_t>{blast + 126, blast + 186}));
     const std::vector<std::pair<std::string, std::uint64_t>> want = {{"fruit-blast.png", blast + 24},
                                                                      {"fruit-over.png", blast + 197}};
-    EXPECT_EQ(bomb().pictures, want);
+    EXPECT_EQ(bomb().pictures(), want);
 }
 
 } // namespace

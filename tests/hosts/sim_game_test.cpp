@@ -9,13 +9,13 @@
 namespace chores::sim {
 namespace {
 
-using test::PlayedScript;
+using PlayedScript = test::PlayedScript<>;
 
 class SimGameTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        played_ = new PlayedScript(
-            test::playScript({"--seed", "1", CHORES_REPO_DIR "/scripts/sim/game.script"}));
+        played_ =
+            new PlayedScript(test::playScript({"--seed", "1", CHORES_REPO_DIR "/scripts/sim/game.script"}));
     }
     static void TearDownTestSuite() {
         delete played_;

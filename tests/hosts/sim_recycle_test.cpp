@@ -8,7 +8,7 @@
 namespace chores::sim {
 namespace {
 
-using test::PlayedScript;
+using PlayedScript = test::PlayedScript<>;
 
 class SimRecycleTest : public ::testing::Test {
   protected:
@@ -69,7 +69,7 @@ TEST_F(SimRecycleTest, TheNinthDropEndsOnThreeStars) {
 }
 
 TEST_F(SimRecycleTest, PicturesOfTheStripAreTakenAtTheirMoments) {
-    const std::vector<test::PlayedShot>& shots = played().shots;
+    const std::vector<test::PlayedShot<>>& shots = played().shots;
     ASSERT_EQ(shots.size(), 4u);
     const char* names[] = {"recycle-start.png", "recycle-spit.png", "recycle-sorting.png",
                            "recycle-complete.png"};
