@@ -70,7 +70,11 @@ bool DemoScene::init() {
 
     for (const StarRow& row : kStars) {
         eng::Sprite* star = eng::Sprite::create(row.image);
-        star->setPosition(randomIn(160, 704), randomIn(420, 180));
+        // Two statements: the order of a call's arguments is the compiler's
+        // choice, and GCC and clang draw them in opposite orders.
+        const float x = randomIn(160, 704);
+        const float y = randomIn(420, 180);
+        star->setPosition(x, y);
         star->runAction(eng::RepeatForever::create(
             eng::Sequence::create({eng::MoveBy::create(row.driftSeconds, {120, 0}),
                                    eng::MoveBy::create(row.driftSeconds, {-120, 0})})));

@@ -106,7 +106,11 @@ TEST_P(CleaningStormTest, TheRoomStaysWholeUnderRandomTouches) {
                 // Land on a tool button, a piece of litter, the bin or anywhere.
                 if (chance(0.4)) {
                     const eng::Vec2 b = kToolCases[rng() % 4].button;
-                    f.at = dp(b.x + within(-50, 50), b.y + within(-50, 50));
+                    // One draw a statement: a call's arguments run in the
+                    // compiler's order, and the seed must give the same storm.
+                    const float dx = within(-50, 50);
+                    const float dy = within(-50, 50);
+                    f.at = dp(b.x + dx, b.y + dy);
                 } else if (chance(0.5)) {
                     f.at = room->litter[1 + rng() % 5]->position();
                 } else {
