@@ -4,8 +4,9 @@
 set -euo pipefail
 
 PACKAGES=(
-  # toolchain and build
-  build-essential cmake ninja-build pkg-config git
+  # toolchain and build; clang builds the runner a second time, for CI to
+  # check that both compilers' runners play a script alike
+  build-essential cmake ninja-build pkg-config git clang
   # engine
   libtinyxml2-dev zlib1g-dev libpng-dev
   # tests and benchmarks

@@ -166,7 +166,6 @@ class Engine {
 
     RefPtr<Scene> running_;
     RefPtr<Scene> next_;
-    bool hasNext_ = false;
     bool paused_ = false;
     bool animating_ = true;
     bool hasView_ = false;
