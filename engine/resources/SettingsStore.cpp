@@ -1,6 +1,10 @@
 #include "engine/resources/SettingsStore.h"
 
+#include "engine/core/Log.h"
+
+#include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -95,8 +99,26 @@ bool syncFolder(const std::string& file) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
     const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
+    const int err = errno;
     ::close(fd);
+    errno = err;
     return ok;
+}
+
+// Opens a temporary file beside `file` that no other writer has open: two
+// players of one user share the settings file, and a name they both wrote
+// into would mix their bytes. Beside it, so the rename stays inside one file
+// system. The name holds the process id and a count; one left by a crashed
+// process whose id came round again is stepped over.
+int openAside(const std::string& file, std::string& name) {
+    static std::atomic<unsigned> count{0};
+    const std::string stem = file + ".tmp." + std::to_string(::getpid()) + ".";
+    for (int tries = 0; tries < 100; ++tries) {
+        name = stem + std::to_string(count++);
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
 }
 
 } // namespace
@@ -128,6 +150,7 @@ void SettingsStore::setBool(const std::string& key, bool value) {
 }
 
 bool SettingsStore::flush() {
+    lastError_.clear();
     if (path_.empty()) return true; // in memory only: nothing to lose
 
     std::string text(kHeader);
@@ -138,17 +161,42 @@ bool SettingsStore::flush() {
     }
 
     // Write aside, sync, then rename over the old file: a crash at any point
-    // leaves either the old file or the new one, never a mix.
-    const std::string tmp = path_ + ".tmp";
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok || ::rename(tmp.c_str(), path_.c_str()) != 0) {
+    // leaves either the old file or the new one, never a mix. Each writer has
+    // a file aside of its own, so when two flush at once the one that renames
+    // last wins, whole.
+    std::string tmp;
+    const int fd = openAside(path_, tmp);
+    if (fd < 0) return failed("cannot create", tmp);
+    std::string why; // the first step that failed, and errno just after it
+    int err = 0;
+    const auto fail = [&](const char* step) {
+        if (!why.empty()) return;
+        err = errno;
+        why = step;
+    };
+    if (!writeAll(fd, text))
+        fail("cannot write");
+    else if (::fsync(fd) != 0)
+        fail("cannot sync");
+    if (::close(fd) != 0) fail("cannot close");
+    if (why.empty() && ::rename(tmp.c_str(), path_.c_str()) != 0) fail("cannot rename");
+    if (!why.empty()) {
         ::unlink(tmp.c_str());
-        return false;
+        errno = err;
+        return failed(why.c_str(), tmp);
     }
-    return syncFolder(path_);
+    if (!syncFolder(path_)) return failed("written, but cannot sync the folder of", path_);
+    return true;
+}
+
+// The values stay in memory, but the next launch will not see them and
+// nobody else can tell: so it goes to the platform log, with the system's
+// reason. Reads errno, so nothing may run between the failing call and this.
+bool SettingsStore::failed(const char* step, const std::string& file) {
+    const int err = errno;
+    lastError_ = std::string(step) + " " + file + ": " + std::strerror(err);
+    log("settings: flush failed: %s", lastError_.c_str());
+    return false;
 }
 
 } // namespace eng

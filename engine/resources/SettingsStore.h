@@ -1,7 +1,8 @@
 #pragma once
 // Persistent booleans by key. Writes stay in memory until flush(), which
-// writes a temporary file, syncs it and renames it over the old one, so a
-// crash never leaves half a file. A missing or corrupt file reads as empty.
+// writes a temporary file of its own, syncs it and renames it over the old
+// one, so a crash never leaves half a file and of two processes flushing at
+// once the later rename wins whole. A missing or corrupt file reads as empty.
 #include <functional>
 #include <map>
 #include <string>
@@ -15,8 +16,13 @@ class SettingsStore {
 
     bool getBool(const std::string& key, bool fallback = false) const;
     void setBool(const std::string& key, bool value);
-    // Returns false when the file could not be written.
+    // False when the file could not be written. The values stay in memory,
+    // and the failure and its reason go to the platform log here, where the
+    // reason is known: a caller has nothing to add to it.
     bool flush();
+    // Why the last flush failed ("cannot write /home/.../settings.xml.tmp.
+    // 4242.0: No space left on device"); empty after one that did not.
+    const std::string& lastError() const { return lastError_; }
     const std::string& path() const { return path_; }
 
     // Observer of every write, for traces.
@@ -24,7 +30,9 @@ class SettingsStore {
 
   private:
     void load();
+    bool failed(const char* step, const std::string& file);
     std::string path_;
+    std::string lastError_;
     std::map<std::string, bool> values_;
 };
 

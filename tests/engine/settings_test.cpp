@@ -1,3 +1,4 @@
+#include "engine/core/Log.h"
 #include "engine/resources/SettingsStore.h"
 #include "support/TempDir.h"
 
@@ -8,8 +9,13 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <utility>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace eng {
 namespace {
@@ -135,25 +141,173 @@ TEST_F(SettingsTest, CorruptFileReadsAsEmptyAndCanBeOverwritten) {
     }
 }
 
-TEST_F(SettingsTest, UnwritablePathReturnsFalseAndKeepsValues) {
+TEST_F(SettingsTest, UnwritablePathIsReportedAndKeepsValues) {
     tmp.write("a file", "x");
     std::filesystem::create_directories(tmp / "a folder");
+    std::vector<std::string> logged;
+    setLogSink([&](std::string_view line) { logged.emplace_back(line); });
     // Root ignores permission bits, so only paths no user can write are used.
-    const std::vector<std::pair<const char*, std::string>> cases = {
-        {"missing folder", tmp / "no/such/folder/settings"},
-        {"parent is a file", tmp / "a file/settings"},
-        {"path is a folder", tmp / "a folder"},
+    const struct {
+        const char* what;
+        std::string path;
+        const char* step;   // the step that fails, as the report names it
+        const char* reason; // the system's words for it
+    } cases[] = {
+        {"missing folder", tmp / "no/such/folder/settings", "cannot create ", "No such file or directory"},
+        {"parent is a file", tmp / "a file/settings", "cannot create ", "Not a directory"},
+        {"path is a folder", tmp / "a folder", "cannot rename ", "Is a directory"},
     };
-    for (const auto& [what, path] : cases) {
-        SCOPED_TRACE(what);
-        SettingsStore store(path);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        logged.clear();
+        SettingsStore store(c.path);
         store.setBool("sound", true);
         EXPECT_FALSE(store.flush());
         EXPECT_TRUE(store.getBool("sound", false));
-        EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+        const std::string& error = store.lastError();
+        EXPECT_EQ(error.rfind(c.step + c.path + ".tmp.", 0), 0u) << error;
+        EXPECT_EQ(error.substr(error.size() - std::string(c.reason).size()), c.reason) << error;
+        EXPECT_EQ(logged, std::vector<std::string>{"settings: flush failed: " + error});
     }
-    EXPECT_EQ(filesIn(tmp.path()), (std::vector<std::string>{"a file", "a folder"}));
+    setLogSink(nullptr);
+    EXPECT_EQ(filesIn(tmp.path()), (std::vector<std::string>{"a file", "a folder"})) << "nothing left aside";
     EXPECT_TRUE(filesIn(tmp / "a folder").empty());
+
+    // A good flush after a failed one clears the reason.
+    SettingsStore store(file);
+    store.setBool("sound", true);
+    std::filesystem::create_directories(file);
+    EXPECT_FALSE(store.flush());
+    EXPECT_FALSE(store.lastError().empty());
+    std::filesystem::remove(file);
+    EXPECT_TRUE(store.flush());
+    EXPECT_EQ(store.lastError(), "");
+}
+
+// Two players of one user flush the same file over and over, each a whole
+// state of its own that says which player and which flush it is and carries
+// a check of both. Every read, theirs and a third process's, must find one
+// of those states whole: a file that mixes the two either does not parse
+// (every key missing) or fails the check. The folder is on a memory file
+// system where there is one, so thousands of syncs take no time.
+class TwoPlayers {
+  public:
+    static constexpr int kFlushes = 3000; // each
+    static constexpr int kCountBits = 12; // 4096 > kFlushes
+    static constexpr int kCheckBits = 12;
+
+    // The state player `who` writes at its flush `n`.
+    static void set(SettingsStore& s, int who, int n) {
+        s.setBool("player", who == 1);
+        for (int b = 0; b < kCountBits; ++b) s.setBool("count " + std::to_string(b), (n >> b) & 1);
+        const unsigned c = check(who, n);
+        for (int b = 0; b < kCheckBits; ++b) s.setBool("check " + std::to_string(b), (c >> b) & 1u);
+    }
+
+    struct Read {
+        bool whole = false;
+        int who = -1, n = -1;
+    };
+    // What a fresh store on `file` finds there.
+    static Read read(const std::string& file) {
+        const SettingsStore s(file);
+        Read r;
+        int n = 0;
+        unsigned c = 0;
+        bool all = present(s, "player");
+        for (int b = 0; b < kCountBits; ++b) {
+            all = all && present(s, "count " + std::to_string(b));
+            n |= s.getBool("count " + std::to_string(b)) << b;
+        }
+        for (int b = 0; b < kCheckBits; ++b) {
+            all = all && present(s, "check " + std::to_string(b));
+            c |= static_cast<unsigned>(s.getBool("check " + std::to_string(b))) << b;
+        }
+        r.who = s.getBool("player") ? 1 : 0;
+        r.n = n;
+        r.whole = all && c == check(r.who, n);
+        return r;
+    }
+
+  private:
+    static unsigned check(int who, int n) {
+        return (static_cast<unsigned>(n) * 2654435761u + static_cast<unsigned>(who) * 40503u) >> 20;
+    }
+    static bool present(const SettingsStore& s, const std::string& key) {
+        return s.getBool(key, false) == s.getBool(key, true);
+    }
+};
+
+// A player's exit status: what went wrong in any of its flushes.
+enum PlayerExit { kAllWhole = 0, kFlushFailed = 1, kReadBroken = 2, kNoStart = 4 };
+
+int playerFlushes(const std::string& file, int who, int startPipe) {
+    char go = 0;
+    if (::read(startPipe, &go, 1) != 1) return kNoStart;
+    SettingsStore store(file);
+    int status = kAllWhole;
+    for (int n = 0; n < TwoPlayers::kFlushes; ++n) {
+        TwoPlayers::set(store, who, n);
+        if (!store.flush()) status |= kFlushFailed;
+        // Once this player has flushed, there is always a whole file.
+        if (!TwoPlayers::read(file).whole) status |= kReadBroken;
+    }
+    return status;
+}
+
+TEST(SettingsTwoPlayersTest, EveryReadSeesOneWholeStateAndTheLastWriteWins) {
+    std::string base = "/dev/shm";
+    std::error_code ec;
+    if (!std::filesystem::is_directory(base, ec) || ::access(base.c_str(), W_OK) != 0)
+        base = std::filesystem::temp_directory_path().string();
+    std::string folder = base + "/chores-settings-test-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+    const std::string file = folder + "/settings.xml";
+
+    int start[2];
+    ASSERT_EQ(::pipe(start), 0);
+    std::vector<pid_t> players;
+    for (int who = 0; who < 2; ++who) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::close(start[1]);
+            ::_exit(playerFlushes(file, who, start[0]));
+        }
+        players.push_back(pid);
+    }
+    ::close(start[0]);
+    // Both start at once, so their flushes overlap from the first.
+    ASSERT_EQ(::write(start[1], "gg", 2), 2);
+    ::close(start[1]);
+
+    // A third process reads all the while.
+    int reads = 0, broken = 0;
+    std::vector<int> statuses;
+    while (statuses.size() < players.size()) {
+        if (std::filesystem::exists(file, ec)) {
+            ++reads;
+            broken += TwoPlayers::read(file).whole ? 0 : 1;
+        }
+        for (pid_t& pid : players) {
+            int status = 0;
+            if (pid > 0 && ::waitpid(pid, &status, WNOHANG) == pid) {
+                statuses.push_back(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+                pid = 0;
+            }
+        }
+    }
+    EXPECT_EQ(statuses, (std::vector<int>{kAllWhole, kAllWhole}))
+        << kFlushFailed << ": a flush failed; " << kReadBroken << ": a player read a broken file; "
+        << kNoStart << ": never started";
+    EXPECT_EQ(broken, 0) << "of " << reads << " reads by a third process";
+
+    // The later of the two last renames is one player's last flush, whole.
+    const TwoPlayers::Read last = TwoPlayers::read(file);
+    EXPECT_TRUE(last.whole);
+    EXPECT_EQ(last.n, TwoPlayers::kFlushes - 1);
+    EXPECT_EQ(filesIn(folder), std::vector<std::string>{"settings.xml"}) << "nothing left aside";
+    std::filesystem::remove_all(folder, ec);
 }
 
 TEST_F(SettingsTest, OnWriteSeesEverySet) {
