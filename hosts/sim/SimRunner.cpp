@@ -188,9 +188,7 @@ int SimRunner::run(const std::vector<ScriptCommand>& commands) {
     eng::Engine& engine = eng::Engine::create(std::move(cfg));
     engine.platformRandom().seed(static_cast<std::uint32_t>(options_.seed));
 
-    std::ofstream traceFile;
-    std::ostream* traceOut = traceStream_;
-    TraceWriter trace(nullptr);
+    TraceWriter trace(traceStream_);
     auto hostCalls =
         std::make_shared<SimHostCalls>(options_.hostClass, [&trace](const char* m) { trace.host(m); });
     // The entry is declared after the trace, so it goes first; the game may
@@ -217,15 +215,10 @@ int SimRunner::run(const std::vector<ScriptCommand>& commands) {
             return kExitBadInput;
         }
     }
-    if (!traceOut && !options_.traceFile.empty()) {
-        traceFile.open(options_.traceFile, std::ios::binary | std::ios::trunc);
-        if (!traceFile) {
-            err_ << "chores-sim: --trace: cannot write '" << options_.traceFile << "'\n";
-            return kExitBadInput;
-        }
-        traceOut = &traceFile;
+    if (!traceStream_ && !options_.traceFile.empty() && !trace.openFile(options_.traceFile)) {
+        err_ << "chores-sim: --trace: cannot write '" << options_.traceFile << "'\n";
+        return kExitBadInput;
     }
-    trace.setOutput(traceOut);
     trace.attach(engine);
 
     entry->nativeStart(options_.width, options_.height);
@@ -236,13 +229,7 @@ int SimRunner::run(const std::vector<ScriptCommand>& commands) {
         if (status != kExitOk) break;
     }
     trace.detach();
-    if (traceOut) traceOut->flush();
-    bool traceOk = trace.good();
-    if (traceFile.is_open()) {
-        traceFile.close();
-        traceOk = traceOk && !traceFile.fail();
-    }
-    if (!traceOk) {
+    if (!trace.closeFile()) {
         err_ << "chores-sim: --trace: writing '" << options_.traceFile << "' failed\n";
         if (status == kExitOk) status = kExitBadInput;
     }

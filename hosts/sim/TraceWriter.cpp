@@ -4,6 +4,11 @@
 #include "engine/nodes/Scene.h"
 #include "hosts/sim/Json.h"
 
+#include <cerrno>
+
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace chores::sim {
 
 namespace {
@@ -51,6 +56,21 @@ std::string screenName(const eng::Scene* scene) {
 
 TraceWriter::~TraceWriter() {
     detach();
+    closeFile();
+}
+
+bool TraceWriter::openFile(const std::string& path) {
+    closeFile();
+    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    failed_ = false;
+    return fd_ >= 0;
+}
+
+bool TraceWriter::closeFile() {
+    if (fd_ < 0) return good();
+    if (::close(fd_) != 0) failed_ = true;
+    fd_ = -1;
+    return good();
 }
 
 void TraceWriter::attach(eng::Engine& engine) {
@@ -74,9 +94,31 @@ void TraceWriter::detach() {
 
 void TraceWriter::emit(const std::string& body) {
     ++lines_;
-    if (!out_) return;
+    if (fd_ < 0 && !out_) return;
     const std::uint64_t frame = engine_ ? engine_->frameCount() : 0;
-    *out_ << "{\"frame\":" << frame << ',' << body << "}\n";
+    writeLine("{\"frame\":" + std::to_string(frame) + ',' + body + "}\n");
+}
+
+// One write() a line: the kernel has the whole line before the game goes on,
+// and what the kernel has outlives the process, however that ends. A write
+// comes back short only when the disk fills or fails; the rest is then
+// written again, and that write reports the error.
+void TraceWriter::writeLine(const std::string& line) {
+    if (fd_ < 0) {
+        *out_ << line;
+        return;
+    }
+    if (failed_) return;
+    std::size_t done = 0;
+    while (done < line.size()) {
+        const ssize_t n = ::write(fd_, line.data() + done, line.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            failed_ = true;
+            return;
+        }
+        done += static_cast<std::size_t>(n);
+    }
 }
 
 void TraceWriter::sceneStarted(eng::Scene* scene) {

@@ -3,6 +3,10 @@
 // engine's frame count at the moment it happens (0 before the first frame).
 // It watches the engine (scene starts, pause and frame-loop changes), the
 // audio engine, the settings store, the platform log and the host calls.
+//
+// A trace file gets each line whole, in one write, as the event happens:
+// nothing waits in a buffer of ours, so a run that crashes or is killed
+// leaves a trace of everything up to its last event, ending on a whole line.
 #include "engine/audio/AudioEngine.h"
 #include "engine/platform/Engine.h"
 
@@ -19,7 +23,10 @@ class TraceWriter final : public eng::EngineObserver {
     TraceWriter(const TraceWriter&) = delete;
     TraceWriter& operator=(const TraceWriter&) = delete;
 
-    void setOutput(std::ostream* out) { out_ = out; }
+    // Writes to the file at `path` instead (emptied first); false when it
+    // cannot be opened. closeFile() closes it: false when any write failed.
+    bool openFile(const std::string& path);
+    bool closeFile();
     // Hooks every source of events into this writer; detach() undoes it.
     void attach(eng::Engine& engine);
     void detach();
@@ -32,12 +39,15 @@ class TraceWriter final : public eng::EngineObserver {
     void settings(const std::string& key, bool value);
 
     // False once a write has failed.
-    bool good() const { return !out_ || out_->good(); }
+    bool good() const { return !failed_ && (!out_ || out_->good()); }
     std::uint64_t lines() const { return lines_; }
 
   private:
     void emit(const std::string& body);
+    void writeLine(const std::string& line);
     std::ostream* out_;
+    int fd_ = -1; // the trace file, when there is one
+    bool failed_ = false;
     eng::Engine* engine_ = nullptr;
     std::uint64_t lines_ = 0;
 };

@@ -1,15 +1,18 @@
 // The trace writer on a live engine: every audio call, store write, log
 // line, host call and engine state as its contract line, stamped with the
-// frame it happened on; nothing once detached.
+// frame it happened on, and in a file the moment it happens; nothing once
+// detached.
 #include "engine/audio/RecordingAudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/Scene.h"
 #include "engine/platform/Engine.h"
+#include "hosts/sim/TempFolder.h"
 #include "hosts/sim/TraceWriter.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -28,6 +31,13 @@ class TraceTestScreen : public eng::Layer {
         return l;
     }
 };
+
+std::string readFile(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::ostringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
 
 class SimTraceTest : public ::testing::Test {
   protected:
@@ -52,13 +62,15 @@ class SimTraceTest : public ::testing::Test {
     eng::Engine* engine = nullptr;
 };
 
-TEST_F(SimTraceTest, EachSourceWritesItsContractLine) {
-    struct Case {
-        const char* name;
-        std::function<void(eng::Engine&, TraceWriter&)> act;
-        std::string line;
-    };
-    const Case cases[] = {
+// Each source of events, and the one line it must write.
+struct ContractCase {
+    const char* name;
+    std::function<void(eng::Engine&, TraceWriter&)> act;
+    std::string line;
+};
+
+std::vector<ContractCase> contractCases() {
+    return {
         {"music play", [](eng::Engine& e, TraceWriter&) { e.audio().playBackgroundMusic("bg.m4a", true); },
          R"({"frame":0,"ev":"music_play","file":"bg.m4a","loop":true})"},
         {"music pause", [](eng::Engine& e, TraceWriter&) { e.audio().pauseBackgroundMusic(); },
@@ -103,11 +115,34 @@ TEST_F(SimTraceTest, EachSourceWritesItsContractLine) {
         {"start", [](eng::Engine& e, TraceWriter&) { e.startAnimation(); },
          R"({"frame":0,"ev":"engine","state":"started"})"},
     };
-    for (const Case& c : cases) {
+}
+
+TEST_F(SimTraceTest, EachSourceWritesItsContractLine) {
+    for (const ContractCase& c : contractCases()) {
         text.str("");
         c.act(*engine, trace);
         EXPECT_EQ(lines(), std::vector<std::string>{c.line}) << c.name;
     }
+}
+
+// A trace file holds each line, whole, the moment its event happens: read
+// back while the run goes on, it already ends on that line.
+TEST_F(SimTraceTest, AFileHasEachLineWholeAsItsEventHappens) {
+    TempFolder dir{"sim-test"};
+    ASSERT_FALSE(dir.path().empty());
+    const std::string file = dir.path() + "/trace.jsonl";
+    TraceWriter onDisk;
+    ASSERT_TRUE(onDisk.openFile(file));
+    onDisk.attach(*engine);
+    std::string want;
+    for (const ContractCase& c : contractCases()) {
+        c.act(*engine, onDisk);
+        want += c.line + "\n";
+        EXPECT_EQ(readFile(file), want) << c.name;
+    }
+    onDisk.detach();
+    EXPECT_TRUE(onDisk.closeFile());
+    EXPECT_FALSE(TraceWriter().openFile(dir.path() + "/no/such/trace.jsonl"));
 }
 
 TEST_F(SimTraceTest, EventsCarryTheFrameTheyHappenOn) {
