@@ -1,5 +1,7 @@
 #include "hosts/sim/Script.h"
 
+#include "hosts/common/QuotedText.h"
+
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -58,9 +60,7 @@ struct Bad {
     std::string what;
 };
 
-std::string quoted(std::string_view s) {
-    return "'" + std::string(s) + "'";
-}
+using host::quotedText;
 
 double number(std::string_view cmd, std::string_view tok) {
     std::string_view t = tok;
@@ -68,7 +68,7 @@ double number(std::string_view cmd, std::string_view tok) {
     double v = 0;
     const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
     if (t.empty() || r.ec != std::errc() || r.ptr != t.data() + t.size() || !std::isfinite(v))
-        throw Bad{std::string(cmd) + ": " + quoted(tok) + " is not a number"};
+        throw Bad{std::string(cmd) + ": " + quotedText(tok) + " is not a number"};
     return v;
 }
 
@@ -78,32 +78,32 @@ std::int64_t whole(std::string_view cmd, std::string_view tok, const char* what)
     std::int64_t v = 0;
     const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
     if (t.empty() || r.ec == std::errc::result_out_of_range)
-        throw Bad{std::string(cmd) + ": " + quoted(tok) + " is out of range"};
+        throw Bad{std::string(cmd) + ": " + quotedText(tok) + " is out of range"};
     if (r.ec != std::errc() || r.ptr != t.data() + t.size()) {
         // Say "not whole" for 1.5, "not a number" for abc.
         double d = 0;
         const auto rd = std::from_chars(t.data(), t.data() + t.size(), d);
         if (rd.ec == std::errc() && rd.ptr == t.data() + t.size())
-            throw Bad{std::string(cmd) + ": " + what + " must be a whole number, got " + quoted(tok)};
-        throw Bad{std::string(cmd) + ": " + quoted(tok) + " is not a number"};
+            throw Bad{std::string(cmd) + ": " + what + " must be a whole number, got " + quotedText(tok)};
+        throw Bad{std::string(cmd) + ": " + quotedText(tok) + " is not a number"};
     }
-    if (v < 0) throw Bad{std::string(cmd) + ": " + what + " must not be negative, got " + quoted(tok)};
+    if (v < 0) throw Bad{std::string(cmd) + ": " + what + " must not be negative, got " + quotedText(tok)};
     return v;
 }
 
 std::int64_t frameCount(std::string_view cmd, std::int64_t n, std::string_view tok) {
     if (n > kMaxFramesPerCommand)
-        throw Bad{std::string(cmd) + ": " + quoted(tok) + " is more than the limit of " +
+        throw Bad{std::string(cmd) + ": " + quotedText(tok) + " is more than the limit of " +
                   std::to_string(kMaxFramesPerCommand) + " frames"};
     return n;
 }
 
 std::int64_t secondsToFrames(std::string_view cmd, std::string_view tok) {
     const double s = number(cmd, tok);
-    if (s < 0) throw Bad{std::string(cmd) + ": seconds must not be negative, got " + quoted(tok)};
+    if (s < 0) throw Bad{std::string(cmd) + ": seconds must not be negative, got " + quotedText(tok)};
     const double frames = std::round(s * 60.0);
     if (frames > static_cast<double>(kMaxFramesPerCommand))
-        throw Bad{std::string(cmd) + ": " + quoted(tok) + " s is more than the limit of " +
+        throw Bad{std::string(cmd) + ": " + quotedText(tok) + " s is more than the limit of " +
                   std::to_string(kMaxFramesPerCommand) + " frames"};
     return static_cast<std::int64_t>(frames);
 }
@@ -111,7 +111,7 @@ std::int64_t secondsToFrames(std::string_view cmd, std::string_view tok) {
 float coordinate(std::string_view cmd, std::string_view tok) {
     const double v = number(cmd, tok);
     if (std::fabs(v) > kMaxCoordinate)
-        throw Bad{std::string(cmd) + ": coordinate " + quoted(tok) + " is out of range"};
+        throw Bad{std::string(cmd) + ": coordinate " + quotedText(tok) + " is out of range"};
     return static_cast<float>(v);
 }
 
@@ -120,7 +120,8 @@ std::string fileName(std::string_view cmd, std::string_view tok) {
     // folder can never be written as one.
     std::error_code ec;
     if (tok.back() == '/' || tok == "." || tok == ".." || std::filesystem::is_directory(std::string(tok), ec))
-        throw Bad{std::string(cmd) + ": " + quoted(tok) + " names a folder, not a file"};
+        throw Bad{std::string(cmd) + ": " + quotedText(tok, host::kQuotedPathMost) +
+                  " names a folder, not a file"};
     return std::string(tok);
 }
 
@@ -128,7 +129,7 @@ ScriptCommand parseLine(const std::vector<std::string_view>& tok) {
     const Syntax* syn = nullptr;
     for (const Syntax& s : kSyntax)
         if (tok[0] == s.name) syn = &s;
-    if (!syn) throw Bad{"unknown command " + quoted(tok[0])};
+    if (!syn) throw Bad{"unknown command " + quotedText(tok[0])};
     const int got = static_cast<int>(tok.size()) - 1;
     if (got != syn->args) {
         std::string msg = std::string(syn->name) + " takes ";
@@ -153,7 +154,7 @@ ScriptCommand parseLine(const std::vector<std::string_view>& tok) {
     case Op::Cancel: {
         const std::int64_t id = whole(cmd, tok[1], "ID");
         if (id > std::numeric_limits<int>::max())
-            throw Bad{std::string(cmd) + ": ID " + quoted(tok[1]) + " is out of range"};
+            throw Bad{std::string(cmd) + ": ID " + quotedText(tok[1]) + " is out of range"};
         c.touchId = static_cast<int>(id);
         c.x1 = coordinate(cmd, tok[2]);
         c.y1 = coordinate(cmd, tok[3]);

@@ -1,6 +1,7 @@
 #include "hosts/sim/SimOptions.h"
 
 #include "hosts/common/HostArgs.h"
+#include "hosts/common/QuotedText.h"
 
 #include <limits>
 
@@ -29,7 +30,7 @@ constexpr Row kRows[] = {
          std::string v;
          if (!cur.value(name, v, error)) return false;
          if (host::parseWhole<int>(v, o.charFlag, 0, std::numeric_limits<int>::max())) return true;
-         error = name + ": '" + v + "' is not a whole number of 0 or more";
+         error = name + ": " + host::quotedText(v) + " is not a whole number of 0 or more";
          return false;
      }},
     {"--trace", "FILE", "write every event to FILE as JSON Lines (/dev/stdout to watch)",
@@ -70,7 +71,8 @@ OptionsParse parseOptions(const std::vector<std::string>& args) {
     out.error =
         host::parseCommandLine<SimOptions>(kRows, args, o, [&](const std::string& a, std::string& error) {
             if (haveScript) {
-                error = "more than one script given ('" + o.script + "', '" + a + "')";
+                error = "more than one script given (" + host::quotedText(o.script, host::kQuotedPathMost) +
+                        ", " + host::quotedText(a, host::kQuotedPathMost) + ")";
                 return false;
             }
             o.script = a;

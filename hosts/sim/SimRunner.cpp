@@ -2,6 +2,7 @@
 #include "hosts/common/HostArgs.h"
 
 #include "hosts/common/DemoEntry.h"
+#include "hosts/common/QuotedText.h"
 
 #include "engine/audio/RecordingAudioDevice.h"
 #include "engine/core/Clock.h"
@@ -29,6 +30,13 @@ namespace chores::sim {
 namespace {
 
 using Op = ScriptCommand::Op;
+using host::kQuotedPathMost;
+using host::quotedText;
+
+// A file or folder name as messages show it.
+std::string shownPath(const std::string& path) {
+    return quotedText(path, kQuotedPathMost);
+}
 
 std::vector<std::string> assetRoots(const SimOptions& o) {
     return host::assetRoots(o.assetsDir, CHORES_ASSET_PACK);
@@ -132,7 +140,7 @@ class Player {
         if (f) f << dumpScene(engine_) << '\n';
         if (f) f.close();
         if (!f) {
-            err_ << "line " << c.line << ": dump: cannot write '" << c.file << "'\n";
+            err_ << "line " << c.line << ": dump: cannot write " << shownPath(c.file) << "\n";
             return kExitBadInput;
         }
         return kExitOk;
@@ -144,7 +152,7 @@ class Player {
             return kExitNoScreenshot;
         }
         if (!takeScreenshot(c.file)) {
-            err_ << "line " << c.line << ": screenshot: cannot write '" << c.file << "'\n";
+            err_ << "line " << c.line << ": screenshot: cannot write " << shownPath(c.file) << "\n";
             return kExitBadInput;
         }
         return kExitOk;
@@ -172,7 +180,7 @@ SimRunner::SimRunner(SimOptions options, std::ostream& err, EntryFactory factory
 int SimRunner::run(const std::vector<ScriptCommand>& commands) {
     std::error_code ec;
     if (!options_.assetsDir.empty() && !std::filesystem::is_directory(options_.assetsDir, ec)) {
-        err_ << "chores-sim: --assets: no folder '" << options_.assetsDir << "'\n";
+        err_ << "chores-sim: --assets: no folder " << shownPath(options_.assetsDir) << "\n";
         return kExitBadInput;
     }
     TempFolder temp;
@@ -210,13 +218,13 @@ int SimRunner::run(const std::vector<ScriptCommand>& commands) {
     if (!options_.startClass.empty()) {
         const std::vector<std::string> known = entry->screenClasses();
         if (std::find(known.begin(), known.end(), options_.startClass) == known.end()) {
-            err_ << "chores-sim: --start: unknown screen class '" << options_.startClass
-                 << "'; known classes: " << joined(known) << "\n";
+            err_ << "chores-sim: --start: unknown screen class " << quotedText(options_.startClass)
+                 << "; known classes: " << joined(known) << "\n";
             return kExitBadInput;
         }
     }
     if (!traceStream_ && !options_.traceFile.empty() && !trace.openFile(options_.traceFile)) {
-        err_ << "chores-sim: --trace: cannot write '" << options_.traceFile << "'\n";
+        err_ << "chores-sim: --trace: cannot write " << shownPath(options_.traceFile) << "\n";
         return kExitBadInput;
     }
     trace.attach(engine);
@@ -230,7 +238,7 @@ int SimRunner::run(const std::vector<ScriptCommand>& commands) {
     }
     trace.detach();
     if (!trace.closeFile()) {
-        err_ << "chores-sim: --trace: writing '" << options_.traceFile << "' failed\n";
+        err_ << "chores-sim: --trace: writing " << shownPath(options_.traceFile) << " failed\n";
         if (status == kExitOk) status = kExitBadInput;
     }
     return status;
@@ -250,7 +258,7 @@ int simMain(const std::vector<std::string>& args, std::ostream& err, EntryFactor
         std::error_code ec;
         std::ifstream f(path, std::ios::binary);
         if (!f || std::filesystem::is_directory(path, ec)) {
-            err << "chores-sim: cannot read script '" << path << "'\n";
+            err << "chores-sim: cannot read script " << shownPath(path) << "\n";
             return kExitBadInput;
         }
         std::ostringstream ss;

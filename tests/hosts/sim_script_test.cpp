@@ -1,12 +1,14 @@
 // Script parsing: every command with good arguments, every kind of bad line
-// with its message, and whole-script rules (comments, line numbers, the
-// first bad line stops everything).
+// with its message (the bad token quoted short and escaped), and whole-script
+// rules (comments, line numbers, the first bad line stops everything).
+#include "hosts/common/QuotedText.h"
 #include "hosts/sim/Script.h"
 #include "hosts/sim/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace chores::sim::test {
@@ -115,6 +117,54 @@ TEST(SimScript, BadLinesSayWhatIsWrong) {
         EXPECT_EQ(p.error, c.error) << c.line;
         EXPECT_TRUE(p.commands.empty()) << c.line;
     }
+}
+
+// A bad token is echoed the way a terminal can show it: cut to a few dozen
+// bytes with its length said, control bytes and broken UTF-8 escaped.
+TEST(SimScript, BadTokensAreQuotedShortAndEscaped) {
+    const std::string huge(10 * 1024 * 1024, 'x');
+    const std::string a39(39, 'a');
+    const std::string d300(300, 'd');
+    struct Case {
+        const char* what;
+        std::string line;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"escape codes", "\x1b[2Jwipe", R"(line 1: unknown command '\x1b[2Jwipe')"},
+        {"NUL", std::string("ab\0cd", 5), R"(line 1: unknown command 'ab\x00cd')"},
+        {"delete, backslash, quote", "tap a\\b'c\x7f 1", R"(line 1: tap: 'a\\b\'c\x7f' is not a number)"},
+        {"bytes that are no UTF-8", "tap \xff\xfe 1", R"(line 1: tap: '\xff\xfe' is not a number)"},
+        {"overlong", "tap \xc0\xaf 1", R"(line 1: tap: '\xc0\xaf' is not a number)"},
+        {"surrogate", "tap \xed\xa0\x80 1", R"(line 1: tap: '\xed\xa0\x80' is not a number)"},
+        {"beyond U+10FFFF", "tap \xf4\x90\x80\x80 1", R"(line 1: tap: '\xf4\x90\x80\x80' is not a number)"},
+        {"a character cut short", "tap 1\xe2\x82 1", R"(line 1: tap: '1\xe2\x82' is not a number)"},
+        {"a C1 control",
+         "tap \xc2\x9b"
+         "31m 1",
+         R"(line 1: tap: '\xc2\x9b31m' is not a number)"},
+        {"UTF-8 stays", "tap caf\xc3\xa9 1", "line 1: tap: 'caf\xc3\xa9' is not a number"},
+        {"a 10 MB word", "wait " + huge,
+         "line 1: wait: '" + huge.substr(0, 40) + "'... (10485760 bytes) is not a number"},
+        {"no character cut in two", a39 + "\xc3\xa9", "line 1: unknown command '" + a39 + "'... (41 bytes)"},
+        {"a file name is shown longer", "dump " + d300 + "/",
+         "line 1: dump: '" + d300.substr(0, 256) + "'... (301 bytes) names a folder, not a file"},
+    };
+    for (const Case& c : cases) {
+        const ScriptParse p = parseScript(c.line);
+        EXPECT_EQ(p.error, c.error) << c.what;
+    }
+}
+
+TEST(SimScript, QuotedTextEscapesWhatTokensCannotHold) {
+    const std::string forty(40, 'q');
+    const std::pair<std::string, std::string> cases[] = {
+        {"", "''"},
+        {"a\tb\nc\rd", R"('a\tb\nc\rd')"},
+        {forty, "'" + forty + "'"},
+        {forty + "!", "'" + forty + "'... (41 bytes)"},
+    };
+    for (const auto& [text, shown] : cases) EXPECT_EQ(host::quotedText(text), shown) << text;
 }
 
 TEST(SimScript, CommentsAndBlankLinesKeepLineNumbers) {
