@@ -1,5 +1,7 @@
 #pragma once
 // Command-line pieces the desktop player and the runner share.
+#include "hosts/common/QuotedText.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
@@ -80,7 +82,7 @@ std::string parseCommandLine(std::span<const OptionRow<Options>> rows, const std
             if (!row->read(o, cur, name, error)) return error;
             if (o.help) return {};
         } else if (name.size() > 1 && name[0] == '-') {
-            return "unknown option '" + name + "'";
+            return "unknown option " + quotedText(name);
         } else if (!operand(name, error)) {
             return error;
         }
@@ -172,13 +174,13 @@ bool readTextInto(Options& o, ArgCursor& cur, const std::string& name, std::stri
 // The values of --seed and --size, with the messages both hosts print.
 inline bool parseSeedArg(const std::string& v, std::uint64_t& seed, std::string& error) {
     if (parseWhole<std::uint64_t>(v, seed, 0, std::numeric_limits<std::int64_t>::max())) return true;
-    error = "--seed: '" + v + "' is not a whole number from 0 to 2^63-1";
+    error = "--seed: " + quotedText(v) + " is not a whole number from 0 to 2^63-1";
     return false;
 }
 
 inline bool parseSizeArg(const std::string& v, int& w, int& h, int maxSide, std::string& error) {
     if (parseSize(v, w, h, maxSide)) return true;
-    error = "--size: '" + v + "' is not WxH with sides from 1 to " + std::to_string(maxSide);
+    error = "--size: " + quotedText(v) + " is not WxH with sides from 1 to " + std::to_string(maxSide);
     return false;
 }
 

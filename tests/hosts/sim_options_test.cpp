@@ -75,6 +75,12 @@ TEST(SimOptions, BadCommandLines) {
         {{"--assets", "", "a"}, "--assets: the folder name is empty"},
         {{"-x", "a"}, "unknown option '-x'"},
         {{"--seed", "x", "--help"}, "--seed: 'x' is not a whole number from 0 to 2^63-1"},
+        // What is echoed is short and shows no control byte raw.
+        {{"--\x1b]0;owned\x07", "a"}, R"(unknown option '--\x1b]0;owned\x07')"},
+        {{"--size", std::string(100000, '9'), "a"},
+         "--size: '" + std::string(40, '9') + "'... (100000 bytes) is not WxH with sides from 1 to 16384"},
+        {{"--char", std::string("1\0", 2), "a"}, R"(--char: '1\x00' is not a whole number of 0 or more)"},
+        {{"a\tb", "c\r"}, R"(more than one script given ('a\tb', 'c\r'))"},
     };
     for (const Case& c : cases) {
         const OptionsParse p = parseOptions(c.args);
