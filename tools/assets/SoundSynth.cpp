@@ -101,7 +101,9 @@ Fill recipeFor(const std::string& r, std::uint32_t seed) {
         return [lp = LowPass{}, bp = Band{}](double t, double, Noise& n) mutable {
             // Wheels over floor tiles: a rumble with a knock 8 times a second.
             const double knock = decay(std::fmod(t, 0.125), 0.012);
-            return lp.step(n.next(), 300) * 0.8 + bp.step(n.next(), 1800, 0.3) * knock * 0.6;
+            // One draw a statement: the order of a sum's operands is the compiler's.
+            const double rumble = lp.step(n.next(), 300) * 0.8;
+            return rumble + bp.step(n.next(), 1800, 0.3) * knock * 0.6;
         };
     if (r == "crackle")
         return [lp = LowPass{}, next = 0.0, at = 0.0, rnd = Noise{12345}](double t, double len,
