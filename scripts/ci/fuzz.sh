@@ -71,7 +71,7 @@ done
 for t in "${failed[@]}"; do
   echo
   echo "== fuzz: $t FAILED; the end of $out/logs/$t.log:"
-  grep -v '^#[0-9]' "$out/logs/$t.log" | tail -40
+  grep -v -e '^#[0-9]' -e 'NEW_FUNC' "$out/logs/$t.log" | tail -40
   for a in "$out/artifacts/$t-"*; do
     [ -e "$a" ] || continue
     echo "fuzz: the input: $a"

@@ -17,7 +17,7 @@ trap 'rm -f "$log"' EXIT
 status=0
 CHORES_SOAK_SECONDS=$seconds ctest --preset asan -L soak -j "$(nproc)" --verbose >"$log" 2>&1 || status=$?
 if [ "$status" -eq 0 ]; then
-  grep -E '^[0-9]+: soak: seed' "$log" | sed 's/^[0-9]*: //'
+  grep -E '^[0-9]+: soak: .* no failure' "$log" | sed 's/^[0-9]*: //'
 else
   cat "$log"
 fi

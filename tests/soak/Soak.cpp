@@ -25,19 +25,29 @@ const std::vector<std::string> kScreens = {"HelloWorld",  "LevelScreen",  "Marke
 const std::vector<FrameSize> kSizes = {{2048, 1152}, {1080, 2340}, {2340, 1080},
                                        {1024, 768},  {800, 480},   {7, 3}};
 
-const char* const kSoakUsage =
-    "usage: chores-soak --sim RUNNER [--screen CLASS]... [--seed N] [--events N | --seconds S]\n"
-    "                   [--session-events N] [--out DIR] [--keep DIR] [--reduce-seconds S]\n"
-    "  --sim RUNNER        the chores-sim that plays the sessions\n"
-    "  --screen CLASS      start sessions on this screen only (again for more; default: all six)\n"
-    "  --seed N            the run's seed (default 1, or CHORES_SOAK_SEED)\n"
-    "  --events N          script lines to play in all, in whole sessions (default 1800, or\n"
-    "                      CHORES_SOAK_EVENTS)\n"
-    "  --seconds S         play sessions until S seconds have passed instead (or CHORES_SOAK_SECONDS)\n"
-    "  --session-events N  script lines per session (default 150)\n"
-    "  --out DIR           where a failing session's scripts are written (default: here)\n"
-    "  --keep DIR          write every session's script to DIR as well, with its replay line\n"
-    "  --reduce-seconds S  time allowed for shrinking a failing script (default 300)\n";
+std::string soakUsage() {
+    const SoakOptions d;
+    return "usage: chores-soak --sim RUNNER [--screen CLASS]... [--seed N] [--events N | --seconds S]\n"
+           "                   [--session-events N] [--out DIR] [--keep DIR] [--reduce-seconds S]\n"
+           "  --sim RUNNER        the chores-sim that plays the sessions\n"
+           "  --screen CLASS      start sessions on this screen only (again for more; default: all six)\n"
+           "  --seed N            the run's seed (default " +
+           std::to_string(d.seed) +
+           ", or CHORES_SOAK_SEED)\n"
+           "  --events N          script lines to play in all, in whole sessions (default " +
+           std::to_string(d.events) +
+           ",\n"
+           "                      or CHORES_SOAK_EVENTS)\n"
+           "  --seconds S         play sessions until S seconds have passed instead (or "
+           "CHORES_SOAK_SECONDS)\n"
+           "  --session-events N  script lines per session (default " +
+           std::to_string(d.sessionEvents) +
+           ")\n"
+           "  --out DIR           where a failing session's scripts are written (default: here)\n"
+           "  --keep DIR          write every session's script to DIR as well, with its replay line\n"
+           "  --reduce-seconds S  time allowed for shrinking a failing script (default " +
+           std::to_string(std::lround(d.reduceSeconds)) + ")\n";
+}
 
 namespace {
 
@@ -215,8 +225,9 @@ class SoakRun {
                 sizesSeen.push_back(sizeText(spec.size));
         }
         const double took = std::chrono::duration<double>(Clock::now() - began).count();
-        out_ << "soak: seed " << o_.seed << ": " << played << " sessions, " << events << " events, " << frames
-             << " frames (" << frames / 3600 << " min of play) at";
+        out_ << "soak: seed " << o_.seed << ", " << (screens.size() == 1 ? screens.front() : "every screen")
+             << ": " << played << " sessions, " << events << " events, " << frames << " frames ("
+             << frames / 3600 << " min of play) at";
         for (const std::string& s : sizesSeen) out_ << " " << s;
         out_ << "; no failure in " << std::lround(took) << " s (the same sessions again: --seed " << o_.seed
              << " --events " << events << ")\n";

@@ -35,7 +35,8 @@ struct SoakOptions {
 // Reads CHORES_SOAK_SEED, CHORES_SOAK_EVENTS, CHORES_SOAK_SECONDS and then
 // the command line (which wins) into `o`; returns an error, empty when good.
 std::string readSoakOptions(const std::vector<std::string>& args, SoakOptions& o);
-extern const char* const kSoakUsage;
+// The usage and one line for every option, with their defaults.
+std::string soakUsage();
 
 // 0: every session played well; 1: a failure, written to `o.out`; 2: the
 // soak itself could not run.

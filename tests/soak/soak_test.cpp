@@ -303,7 +303,7 @@ class SoakRunTest : public ::testing::Test {
 
 TEST_F(SoakRunTest, AGoodRunSaysItsSeedAndLengthAndLeavesNothing) {
     EXPECT_EQ(soak("", 600), 0) << said;
-    EXPECT_NE(said.find("seed 1: 4 sessions, 600 events"), std::string::npos) << said;
+    EXPECT_NE(said.find("seed 1, RecycleArea: 4 sessions, 600 events"), std::string::npos) << said;
     EXPECT_NE(said.find("no failure"), std::string::npos) << said;
     EXPECT_TRUE(scripts().empty());
 }
