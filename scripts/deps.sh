@@ -11,6 +11,8 @@ PACKAGES=(
   libtinyxml2-dev zlib1g-dev libpng-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  # the fuzz targets (scripts/ci/fuzz.sh): clang and its libFuzzer
+  clang libclang-rt-14-dev
   # window, text, sound, decoding, the placeholder art and voices
   libsdl2-dev libsdl2-ttf-dev libcairo2-dev libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
   espeak-ng fonts-dejavu-core fonts-comic-neue
