@@ -2,8 +2,8 @@
 // Text from a script or a command line as a message quotes it. Messages go
 // to a terminal, so what a person could not have typed there on purpose is
 // escaped, and a message stays a line long whatever it quotes:
-//   - in single quotes, at most `most` bytes of the text; when there was more,
-//     "..." and the whole length follow the closing quote:
+//   - in single quotes, at most `most` bytes as shown (escapes included);
+//     when there was more, "..." and the whole length follow the quote:
 //     'xxxxxxxx'... (10485760 bytes);
 //   - \\ and \' for a backslash and a quote; \t, \n, \r; \xHH for every other
 //     control byte (NUL, escape, delete, the C1 controls U+0080 to U+009F)
@@ -79,23 +79,28 @@ inline void appendAscii(std::string& out, unsigned char c) {
 } // namespace detail
 
 inline std::string quotedText(std::string_view text, std::size_t most = kQuotedMost) {
+    // `most` bounds what is shown between the quotes, escapes included, so a
+    // run of control bytes cannot stretch the line four times over.
     std::string out = "'";
+    std::string piece;
     std::size_t i = 0;
     while (i < text.size()) {
         const auto c = static_cast<unsigned char>(text[i]);
         const std::size_t n = c < 0x80 ? 1 : detail::utf8Length(text.substr(i));
         const std::size_t taken = n ? n : 1; // a byte that is no UTF-8 goes alone
-        if (i + taken > most) break;
+        piece.clear();
         if (n == 1) {
-            detail::appendAscii(out, c);
+            detail::appendAscii(piece, c);
         } else if (n == 0 || (c == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0)) {
             // No UTF-8, or a C1 control: some terminals take U+009B for the
             // start of a command, as they take escape and '['.
             for (std::size_t k = i; k < i + taken; ++k)
-                detail::appendHex(out, static_cast<unsigned char>(text[k]));
+                detail::appendHex(piece, static_cast<unsigned char>(text[k]));
         } else {
-            out.append(text.substr(i, n));
+            piece.append(text.substr(i, n));
         }
+        if (out.size() - 1 + piece.size() > most) break;
+        out += piece;
         i += taken;
     }
     out += "'";

@@ -10,9 +10,9 @@
 
 namespace chores::fuzz {
 
-// Longest message about one bad token, in bytes; a quoted token is cut well
-// before this.
-inline constexpr std::size_t kMaxMessageBytes = 400;
+// Longest message, in bytes: a few words around at most two quoted file
+// names of 256 shown bytes each.
+inline constexpr std::size_t kMaxMessageBytes = 1024;
 
 inline bool validUtf8(std::string_view s) {
     for (std::size_t i = 0; i < s.size();) {
