@@ -42,6 +42,11 @@ void verboseOnce(const std::string& what) {
     std::fprintf(stderr, "[assets] %s\n", what.c_str());
 }
 
+void warnOnce(const std::string& what) {
+    if (!seen().insert("warning: " + what).second) return;
+    std::fprintf(stderr, "[assets] warning: %s\n", what.c_str());
+}
+
 void resetVerboseOnce() {
     seen().clear();
 }

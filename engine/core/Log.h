@@ -1,7 +1,8 @@
 #pragma once
 // The platform log. Game code writes lines here; hosts route them to the
 // console, the phone log or a trace. "Verbose" lines are diagnostics of the
-// engine itself (missing assets) and are off unless a host turns them on.
+// engine itself (missing assets) and are off unless a host turns them on;
+// warnings (assets present but damaged) go to stderr always, once each.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,11 @@ void setVerbose(bool on);
 bool verbose();
 // Reports `what` once per distinct text while verbose; silent otherwise.
 void verboseOnce(const std::string& what);
+// Reports `what` once per distinct text, verbose or not: for damage the user
+// must hear about (an asset file present but unusable), where a miss may be
+// intended (a folder of art that replaces only some files).
+void warnOnce(const std::string& what);
+// Forgets what verboseOnce and warnOnce have said.
 void resetVerboseOnce();
 
 } // namespace eng

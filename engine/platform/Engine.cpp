@@ -64,6 +64,7 @@ Engine::Engine(EngineConfig config)
       effectsRandom_(config.seed ^ 0x9e3779b97f4a7c15ULL),
       clock_(config.clock ? std::move(config.clock) : std::make_unique<SystemClock>()) {
     assets_.setRoots(std::move(config.assetRoots));
+    textures_.setExpectedSizes(std::move(config.imageSizes));
     audio_ = std::make_unique<AudioEngine>(orRecording(std::move(config.audio)), assets_);
     scheduler_.setActionManager(&actions_);
     input_.reserve(64);

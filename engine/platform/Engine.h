@@ -42,6 +42,7 @@ struct EngineConfig {
     std::unique_ptr<Clock> clock;        // null: the system clock
     std::string settingsPath;            // empty: in memory only
     std::vector<std::string> assetRoots; // searched in order
+    ImageSizes imageSizes;               // the manifest's; empty: every image its file's size
     std::uint64_t seed = 1;              // engine random source
 };
 

@@ -2,11 +2,19 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string_view>
 #include <system_error>
 
 namespace eng {
+
+namespace {
+
+std::string overLimit(std::uintmax_t bytes) {
+    return "is " + std::to_string(bytes) + " bytes, over the limit of " +
+           std::to_string(AssetPaths::kMaxFileBytes >> 20) + " MiB";
+}
+
+} // namespace
 
 bool AssetPaths::isSafeName(const std::string& name) {
     if (name.empty() || name.front() == '/') return false;
@@ -23,8 +31,9 @@ bool AssetPaths::isSafeName(const std::string& name) {
     }
 }
 
-std::optional<std::string> AssetPaths::resolve(const std::string& name) const {
-    if (!isSafeName(name)) return std::nullopt;
+std::vector<std::string> AssetPaths::findAll(const std::string& name) const {
+    std::vector<std::string> found;
+    if (!isSafeName(name)) return found;
     for (const std::string& root : roots_) {
         // An empty root would turn the name into a path relative to wherever
         // the process happens to run; it names no folder, so skip it.
@@ -33,19 +42,56 @@ std::optional<std::string> AssetPaths::resolve(const std::string& name) const {
         if (full.back() != '/') full += '/';
         full += name;
         std::error_code ec;
-        if (std::filesystem::is_regular_file(full, ec)) return full;
+        if (std::filesystem::is_regular_file(full, ec)) found.push_back(std::move(full));
     }
-    return std::nullopt;
+    return found;
+}
+
+std::optional<std::string> AssetPaths::resolve(const std::string& name) const {
+    std::vector<std::string> found = findAll(name);
+    if (found.empty()) return std::nullopt;
+    return std::move(found.front());
 }
 
 std::optional<std::string> AssetPaths::read(const std::string& name) const {
     const auto full = resolve(name);
     if (!full) return std::nullopt;
-    std::ifstream in(*full, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return bytes;
+    return readFile(*full).bytes;
+}
+
+AssetPaths::FileRead AssetPaths::readFile(const std::string& path, std::size_t atMost) {
+    FileRead r;
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec) {
+        r.problem = "cannot be read (" + ec.message() + ")";
+        return r;
+    }
+    if (size > kMaxFileBytes) {
+        r.problem = overLimit(size);
+        return r;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        r.problem = "cannot be opened";
+        return r;
+    }
+    // A whole file is read one byte past the size we were told: a file
+    // still growing is refused too, rather than read without end.
+    const bool whole = atMost >= size;
+    std::string bytes(whole ? static_cast<std::size_t>(size) + 1 : atMost, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (in.bad()) {
+        r.problem = "cannot be read";
+        return r;
+    }
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    if (whole && bytes.size() > size) {
+        r.problem = "grew while it was read";
+        return r;
+    }
+    r.bytes = std::move(bytes);
+    return r;
 }
 
 } // namespace eng

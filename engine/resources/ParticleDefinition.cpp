@@ -212,25 +212,38 @@ ParticleDefinition ParticleDefinition::fromPlist(const Plist& root) {
 
 std::shared_ptr<const ParticleDefinition> ParticleDefinition::load(const std::string& file) {
     if (!Engine::exists()) return emptyDefinition();
-    const auto path = Engine::get().assets().resolve(file);
-    if (!path) {
+    const std::vector<std::string> files = Engine::get().assets().findAll(file);
+    if (files.empty()) {
         verboseOnce("missing particle file: " + file);
         return emptyDefinition();
     }
-    // Keyed by the resolved path, not the name: engines made with other asset
+    // Keyed by the resolved paths, not the name: engines made with other asset
     // roots (tests, the runner) may hold another file under the same name.
     // Definitions keep no engine object, so the cache may outlive an engine.
     static std::map<std::string, std::shared_ptr<const ParticleDefinition>> cache;
-    if (auto it = cache.find(*path); it != cache.end()) return it->second;
+    std::string key;
+    for (const std::string& f : files) key += f + '\n';
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
 
+    // A damaged file gives way to the next root's, as a damaged image does:
+    // the generated pack behind a folder of art.
     std::shared_ptr<const ParticleDefinition> def = emptyDefinition();
-    const auto bytes = Engine::get().assets().read(file);
-    const Plist root = bytes ? Plist::parse(*bytes) : Plist{};
-    if (root.type() == Plist::Type::Dict)
-        def = std::make_shared<const ParticleDefinition>(fromPlist(root));
-    else
-        verboseOnce("unreadable particle file: " + file);
-    cache.emplace(*path, def);
+    std::vector<std::pair<std::string, std::string>> bad;
+    std::string used;
+    for (const std::string& path : files) {
+        const AssetPaths::FileRead read = AssetPaths::readFile(path);
+        const Plist root = read.bytes ? Plist::parse(*read.bytes) : Plist{};
+        if (root.type() == Plist::Type::Dict) {
+            def = std::make_shared<const ParticleDefinition>(fromPlist(root));
+            used = path;
+            break;
+        }
+        bad.emplace_back(path, read.bytes ? "is not a property list of particle settings" : read.problem);
+    }
+    const std::string instead = used.empty() ? "the effect shows nothing" : "using \"" + used + "\" instead";
+    for (const auto& [path, problem] : bad)
+        warnOnce("particle file \"" + path + "\" " + problem + "; " + instead);
+    cache.emplace(key, def);
     return def;
 }
 

@@ -95,7 +95,8 @@ std::optional<Plist> readValue(const tinyxml2::XMLElement& e, int depth) {
 
 Plist Plist::parse(std::string_view xml) {
     tinyxml2::XMLDocument doc;
-    if (xml.empty() || doc.Parse(xml.data(), xml.size()) != tinyxml2::XML_SUCCESS) return {};
+    if (xml.empty() || xml.size() > kMaxBytes || doc.Parse(xml.data(), xml.size()) != tinyxml2::XML_SUCCESS)
+        return {};
     const tinyxml2::XMLElement* root = doc.RootElement();
     if (!root) return {};
     // The document is <plist> around exactly one value; a bare value as the

@@ -2,7 +2,9 @@
 // An XML property list read into a small value tree: dictionaries, arrays,
 // strings, reals, integers and booleans. Parsing is all or nothing: any
 // malformed input (bad XML, a key without a value, a number that does not
-// read, nesting deeper than kMaxDepth) gives a None value, never an exception.
+// read, nesting deeper than kMaxDepth, a document over kMaxBytes) gives a
+// None value, never an exception.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -17,6 +19,9 @@ class Plist {
     // Deeper nesting than this is refused: no real file needs it, and the
     // reader recurses once per level.
     static constexpr int kMaxDepth = 64;
+    // Bytes. A larger document is refused unparsed: the tree of one takes
+    // several times its size, and no file of ours comes near a megabyte.
+    static constexpr std::size_t kMaxBytes = 32u * 1024 * 1024;
 
     // The top value of the document (the one element inside <plist>).
     static Plist parse(std::string_view xml);

@@ -1,41 +1,121 @@
 #include "engine/resources/Texture.h"
 
 #include "engine/core/Log.h"
-#include "engine/resources/TextureCache.h"
+#include "engine/resources/AssetPaths.h"
+#include "engine/resources/PngReader.h"
+#include "engine/resources/StandInImage.h"
 
-#include <fstream>
-#include <iterator>
+#include <utility>
 
 namespace eng {
 
+namespace {
+
+struct BadFile {
+    std::string file;
+    std::string problem;
+};
+
+std::string sizeText(PixelSize s) {
+    return std::to_string(s.width) + "x" + std::to_string(s.height);
+}
+
+// One file through the limit on what is read: its header alone, or with
+// `rgba` the whole image decoded.
+PngRead readImage(const std::string& file, std::vector<std::uint8_t>* rgba = nullptr) {
+    const AssetPaths::FileRead read =
+        AssetPaths::readFile(file, rgba ? AssetPaths::kMaxFileBytes : kPngHeaderBytes);
+    if (!read.bytes) {
+        PngRead r;
+        r.problem = read.problem;
+        return r;
+    }
+    return rgba ? decodePngPixels(*read.bytes, *rgba) : readPngHeader(*read.bytes);
+}
+
+// One line per damaged file, saying what the player sees in its place.
+void report(const std::vector<BadFile>& bad, const std::string& instead) {
+    for (const BadFile& b : bad) warnOnce("image \"" + b.file + "\" " + b.problem + "; drawing " + instead);
+}
+
+std::string standInText(PixelSize s) {
+    return "a " + sizeText(s) + " stand-in instead";
+}
+
+} // namespace
+
+Texture::Texture(std::string name, std::vector<std::string> files, PixelSize pixels, PixelSize shown)
+    : name_(std::move(name)), shown_(shown), files_(std::move(files)), pixelSize_(pixels) {}
+
 Texture::Texture(std::string name, int width, int height, std::vector<std::uint8_t> rgba)
-    : name_(std::move(name)), width_(0), height_(0), decoded_(true) {
+    : name_(std::move(name)), decoded_(true) {
     const bool sizeOk = width > 0 && height > 0 &&
                         rgba.size() == static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
     if (sizeOk) {
-        width_ = width;
-        height_ = height;
+        shown_ = {width, height};
+        pixelSize_ = shown_;
         pixels_ = std::move(rgba);
     }
+}
+
+Texture* Texture::open(const std::string& name, std::vector<std::string> files, const PixelSize* expected) {
+    std::vector<BadFile> bad;
+    std::size_t first = 0;
+    PngRead header;
+    for (; first < files.size(); ++first) {
+        header = readImage(files[first]);
+        if (header.ok()) break;
+        bad.push_back({files[first], header.problem});
+    }
+    const PixelSize want = expected ? *expected : PixelSize{};
+    const std::string standIn = expected ? standInText(want) : "nothing instead";
+    // A plain miss may be meant (a folder of art replaces only some files):
+    // said only when verbose, unlike a file that is there and damaged.
+    if (files.empty()) verboseOnce("missing image: " + name + "; drawing " + standIn);
+    if (first == files.size()) {
+        // Nothing to draw: with a size to keep, the stand-in keeps it.
+        report(bad, standIn);
+        auto* t = new Texture(name, {}, want, want);
+        t->standIn_ = t->valid();
+        return t;
+    }
+    if (!bad.empty()) report(bad, "\"" + files[first] + "\" instead");
+    files.erase(files.begin(), files.begin() + static_cast<std::ptrdiff_t>(first));
+    const PixelSize own{header.width, header.height};
+    // Art drawn at another size keeps the place the game lays out for it.
+    if (expected && (own.width != want.width || own.height != want.height))
+        verboseOnce("image \"" + files.front() + "\" is " + sizeText(own) + "; shown at the manifest's " +
+                    sizeText(want));
+    return new Texture(name, std::move(files), own, expected ? want : own);
+}
+
+const std::string& Texture::path() const {
+    static const std::string none;
+    return files_.empty() ? none : files_.front();
 }
 
 const std::vector<std::uint8_t>& Texture::pixels() const {
     if (decoded_) return pixels_;
     decoded_ = true;
-    if (!valid() || path_.empty()) return pixels_;
+    if (!valid()) return pixels_;
 
-    std::ifstream in(path_, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    int w = 0;
-    int h = 0;
-    std::vector<std::uint8_t> rgba;
-    // The size was promised from the header; pixels of another size (the file
-    // changed under us) would make every consumer index out of bounds.
-    if (in.bad() || !decodePng(bytes, w, h, rgba) || w != width_ || h != height_) {
-        verboseOnce("image cannot be decoded: " + name_);
-        return pixels_;
+    std::vector<BadFile> bad;
+    while (!files_.empty()) {
+        std::vector<std::uint8_t> rgba;
+        const PngRead r = readImage(files_.front(), &rgba);
+        if (r.ok()) {
+            if (!bad.empty()) report(bad, "\"" + files_.front() + "\" instead");
+            pixelSize_ = {r.width, r.height};
+            pixels_ = std::move(rgba);
+            return pixels_;
+        }
+        bad.push_back({files_.front(), r.problem});
+        files_.erase(files_.begin());
     }
-    pixels_ = std::move(rgba);
+    report(bad, standInText(shown_));
+    standIn_ = true;
+    pixelSize_ = shown_;
+    pixels_ = StandInImage::pixels(shown_.width, shown_.height);
     return pixels_;
 }
 

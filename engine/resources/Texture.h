@@ -1,9 +1,15 @@
 #pragma once
-// One image file as the engine knows it: its pixel size (read from the file
-// header, without decoding) and, on demand, its RGBA pixels. A missing or
-// unreadable image is a 0 x 0 texture that every node accepts.
+// One image as the engine knows it: the size nodes take and, on demand, its
+// RGBA pixels. The size is the one the asset manifest gives the image when it
+// lists it (ImageSizes), else the file's own, read from its header without
+// decoding. A file that cannot be used is reported once and the next asset
+// root's file of the same name is drawn instead; when no root has a usable
+// one, a stand-in box of the listed size (StandInImage) keeps the place of
+// the picture. Only an image nothing says the size of becomes a 0 x 0
+// texture, which every node accepts.
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
+#include "engine/resources/ImageSizes.h"
 
 #include <cstdint>
 #include <string>
@@ -13,22 +19,32 @@ namespace eng {
 
 class Texture : public Ref {
   public:
-    Texture(std::string name, std::string path, int width, int height)
-        : name_(std::move(name)), path_(std::move(path)), width_(width), height_(height) {}
+    // The image `name` from `files`, every root's file of that name in search
+    // order; `expected` is the manifest's size for it, or null.
+    static Texture* open(const std::string& name, std::vector<std::string> files, const PixelSize* expected);
     // An image already decoded in memory: `rgba` must hold width*height*4
     // bytes, otherwise the texture is 0 x 0 with no pixels.
     Texture(std::string name, int width, int height, std::vector<std::uint8_t> rgba);
 
     const std::string& name() const { return name_; }
-    // Resolved file path; empty when the file was not found.
-    const std::string& path() const { return path_; }
-    int pixelWidth() const { return width_; }
-    int pixelHeight() const { return height_; }
-    Size size() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
-    bool valid() const { return width_ > 0 && height_ > 0; }
+    // The file the pixels come from (or will, until a decode fails); empty
+    // for a stand-in and for pixels made in memory.
+    const std::string& path() const;
+    // Design points at scale 1: what a sprite of this image covers, and where
+    // a button made of it takes touches.
+    Size size() const { return {static_cast<float>(shown_.width), static_cast<float>(shown_.height)}; }
+    bool valid() const { return shown_.width > 0 && shown_.height > 0; }
+    // True when the pixels are the stand-in box, or will be.
+    bool standIn() const { return standIn_; }
 
-    // RGBA8, row 0 at the top, width*height*4 bytes; empty when the image
-    // cannot be decoded. Decoded once, on first use.
+    // The size of pixels(): the file's header until the first decode, the
+    // decoded image's after it (another file's, or the stand-in's, when the
+    // first did not decode). It may differ from size(): drawing stretches the
+    // pixels over size(). Ask for pixels() first.
+    int pixelWidth() const { return pixelSize_.width; }
+    int pixelHeight() const { return pixelSize_.height; }
+    // RGBA8, row 0 at the top, pixelWidth*pixelHeight*4 bytes. Decoded once,
+    // on first use; empty only for a 0 x 0 texture.
     const std::vector<std::uint8_t>& pixels() const;
     bool decoded() const { return decoded_; }
 
@@ -36,12 +52,15 @@ class Texture : public Ref {
     void* rendererHandle = nullptr;
 
   private:
+    Texture(std::string name, std::vector<std::string> files, PixelSize pixels, PixelSize shown);
+
     std::string name_;
-    std::string path_;
-    int width_;
-    int height_;
+    PixelSize shown_;
+    mutable std::vector<std::string> files_; // the one in use first; emptied as decodes fail
+    mutable PixelSize pixelSize_;
     mutable std::vector<std::uint8_t> pixels_;
     mutable bool decoded_ = false;
+    mutable bool standIn_ = false;
 };
 
 } // namespace eng

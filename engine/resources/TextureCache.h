@@ -1,6 +1,8 @@
 #pragma once
 // One texture per image file name, kept for the life of the engine so a
 // sprite can swap images cheaply. Never returns null.
+#include "engine/resources/ImageSizes.h"
+#include "engine/resources/PngReader.h"
 #include "engine/resources/Texture.h"
 
 #include <string>
@@ -17,6 +19,11 @@ class TextureCache {
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
+    // The sizes images should have (the manifest's), for textures made after
+    // this: a listed image is shown at its size and has a stand-in.
+    void setExpectedSizes(ImageSizes sizes) { expected_ = std::move(sizes); }
+    const ImageSizes& expectedSizes() const { return expected_; }
+
     // The texture for `name`, loading its header on first use.
     Texture* get(const std::string& name);
     // A texture made from pixels already in memory (embedded particle images).
@@ -30,12 +37,8 @@ class TextureCache {
 
   private:
     const AssetPaths& paths_;
+    ImageSizes expected_;
     std::unordered_map<std::string, Texture*> map_;
 };
-
-// Reads the pixel size from a PNG header; false when it is not a PNG.
-bool readPngSize(const std::string& bytes, int& width, int& height);
-// Decodes PNG bytes into RGBA8; false on any error.
-bool decodePng(const std::string& bytes, int& width, int& height, std::vector<std::uint8_t>& rgba);
 
 } // namespace eng

@@ -56,7 +56,11 @@ void PhoneSession::start(int width, int height) {
         cfg.seed = seed;
         cfg.clock = std::move(clock);
         cfg.audio = std::make_unique<SilentAudioDevice>();
-        if (!assetRoot_.empty()) cfg.assetRoots = {assetRoot_};
+        if (!assetRoot_.empty()) {
+            cfg.assetRoots = {assetRoot_};
+            // The folder is the generated pack, manifest and all.
+            cfg.imageSizes = eng::ImageSizes::inPack(assetRoot_);
+        }
         if (!dataDir_.empty()) {
             // A missing folder would leave the settings unsaved; make it, and if
             // that fails the store reads as defaults and keeps them in memory.

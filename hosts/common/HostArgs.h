@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace chores::host {
@@ -192,6 +193,25 @@ inline std::vector<std::string> assetRoots(const std::string& userDir, const std
     std::error_code ec;
     if (!pack.empty() && std::filesystem::is_directory(pack, ec)) roots.push_back(pack);
     return roots;
+}
+
+// The pack a host falls back on: --pack when given, else the one the build
+// generated. Its manifest gives every image its size and stand-in.
+inline std::string packFolder(const std::string& packOption, const std::string& builtPack) {
+    return packOption.empty() ? builtPack : packOption;
+}
+
+// The message for --assets or --pack naming no folder; empty when both are
+// unset or folders.
+inline std::string assetFolderError(const std::string& userDir, const std::string& packOption) {
+    const std::pair<const char*, const std::string*> given[] = {{"--assets", &userDir},
+                                                                {"--pack", &packOption}};
+    for (const auto& [option, dir] : given) {
+        std::error_code ec;
+        if (!dir->empty() && !std::filesystem::is_directory(*dir, ec))
+            return std::string(option) + ": no folder " + quotedText(*dir, kQuotedPathMost);
+    }
+    return {};
 }
 
 } // namespace chores::host

@@ -47,8 +47,11 @@ namespace {
 
 constexpr const char* kTitle = "Supermarket Chores";
 
-std::vector<std::string> assetRoots(const PlayerOptions& o) {
-    return host::assetRoots(o.assetsDir, CHORES_ASSET_PACK);
+// The art folder over the pack, and the sizes the pack's manifest gives.
+void useAssets(eng::EngineConfig& cfg, const PlayerOptions& o) {
+    const std::string pack = host::packFolder(o.packDir, CHORES_ASSET_PACK);
+    cfg.assetRoots = host::assetRoots(o.assetsDir, pack);
+    cfg.imageSizes = eng::ImageSizes::inPack(pack);
 }
 
 // A recorded session starts from a fresh settings file, as every runner
@@ -87,6 +90,7 @@ std::string replayLine(const PlayerOptions& o, std::uint64_t seed, int w, int h,
                     std::to_string(h);
     if (!o.startClass.empty()) s += " --start " + o.startClass;
     if (!o.assetsDir.empty()) s += " --assets " + o.assetsDir;
+    if (!o.packDir.empty()) s += " --pack " + o.packDir;
     return s + " " + file;
 }
 
@@ -169,9 +173,8 @@ int playerMain(const std::vector<std::string>& args) {
         std::cout << playerHelp();
         return kExitOk;
     }
-    std::error_code ec;
-    if (!o.assetsDir.empty() && !std::filesystem::is_directory(o.assetsDir, ec)) {
-        std::cerr << "chores: --assets: no folder '" << o.assetsDir << "'\n";
+    if (const std::string bad = host::assetFolderError(o.assetsDir, o.packDir); !bad.empty()) {
+        std::cerr << "chores: " << bad << "\n";
         return kExitBadInput;
     }
     eng::setVerbose(o.verbose);
@@ -244,7 +247,7 @@ int playerMain(const std::vector<std::string>& args) {
     } else {
         cfg.settingsPath = userSettingsPath();
     }
-    cfg.assetRoots = assetRoots(o);
+    useAssets(cfg, o);
     cfg.seed = seed;
     struct EngineGuard {
         ~EngineGuard() { eng::Engine::destroy(); }

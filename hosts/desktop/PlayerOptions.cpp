@@ -31,6 +31,8 @@ constexpr Row kRows[] = {
     {"--fullscreen", "", "fill the whole screen", host::setSwitch<PlayerOptions, &PlayerOptions::fullscreen>},
     {"--assets", "DIR", "art in DIR wins over the generated placeholder pack",
      host::readTextInto<PlayerOptions, &PlayerOptions::assetsDir, host::kFolderName>},
+    {"--pack", "DIR", "fall back on the generated pack in DIR instead of the build's own",
+     host::readTextInto<PlayerOptions, &PlayerOptions::packDir, host::kFolderName>},
     {"--seed", "N", "random seed (default: from the clock)",
      [](PlayerOptions& o, ArgCursor& cur, const std::string& name, std::string& error) {
          std::string v;

@@ -1,6 +1,6 @@
 #pragma once
 // The player's command line:
-//   chores [--size WxH] [--fullscreen] [--assets DIR] [--seed N] [--verbose]
+//   chores [--size WxH] [--fullscreen] [--assets DIR] [--pack DIR] [--seed N] [--verbose]
 //          [--record FILE] [--start CLASS] [--screenshot-after S FILE] [--help]
 #include <cstdint>
 #include <optional>
@@ -14,6 +14,7 @@ struct PlayerOptions {
     int height = 768;
     bool fullscreen = false;
     std::string assetsDir;             // empty: only the generated pack
+    std::string packDir;               // empty: the pack the build generated
     std::optional<std::uint64_t> seed; // none: from the time
     bool verbose = false;              // each missing asset once, host calls, library chatter
     std::string recordFile;            // empty: no recording

@@ -37,6 +37,8 @@ constexpr Row kRows[] = {
      host::readTextInto<SimOptions, &SimOptions::traceFile, host::kFileName>},
     {"--assets", "DIR", "art in DIR wins over the generated placeholder pack",
      host::readTextInto<SimOptions, &SimOptions::assetsDir, host::kFolderName>},
+    {"--pack", "DIR", "fall back on the generated pack in DIR instead of the build's own",
+     host::readTextInto<SimOptions, &SimOptions::packDir, host::kFolderName>},
     {"--no-host-class", "", "play as a phone host without the host class: every host call fails",
      host::setSwitch<SimOptions, &SimOptions::hostClass, false>},
     {"--help", "", "print this help and exit", host::setSwitch<SimOptions, &SimOptions::help>},

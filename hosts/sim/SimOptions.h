@@ -1,7 +1,7 @@
 #pragma once
 // The runner's command line:
 //   chores-sim [--seed N] [--size WxH] [--start CLASS] [--char N] [--trace FILE]
-//              [--assets DIR] [--no-host-class] [--help] SCRIPT
+//              [--assets DIR] [--pack DIR] [--no-host-class] [--help] SCRIPT
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,6 +16,7 @@ struct SimOptions {
     int charFlag = 0;       // 0: leave the game's own value
     std::string traceFile;  // empty: no trace
     std::string assetsDir;  // empty: only the default pack
+    std::string packDir;    // empty: the pack the build generated
     bool hostClass = true;  // false: the host lacks the host class
     bool help = false;      // --help: nothing else was read, no script needed
     std::string script;

@@ -38,8 +38,11 @@ std::string shownPath(const std::string& path) {
     return quotedText(path, kQuotedPathMost);
 }
 
-std::vector<std::string> assetRoots(const SimOptions& o) {
-    return host::assetRoots(o.assetsDir, CHORES_ASSET_PACK);
+// The art folder over the pack, and the sizes the pack's manifest gives.
+void useAssets(eng::EngineConfig& cfg, const SimOptions& o) {
+    const std::string pack = host::packFolder(o.packDir, CHORES_ASSET_PACK);
+    cfg.assetRoots = host::assetRoots(o.assetsDir, pack);
+    cfg.imageSizes = eng::ImageSizes::inPack(pack);
 }
 
 // Tears the engine down however the run ends; the trace is unhooked first so
@@ -178,9 +181,8 @@ SimRunner::SimRunner(SimOptions options, std::ostream& err, EntryFactory factory
 }
 
 int SimRunner::run(const std::vector<ScriptCommand>& commands) {
-    std::error_code ec;
-    if (!options_.assetsDir.empty() && !std::filesystem::is_directory(options_.assetsDir, ec)) {
-        err_ << "chores-sim: --assets: no folder " << shownPath(options_.assetsDir) << "\n";
+    if (const std::string bad = host::assetFolderError(options_.assetsDir, options_.packDir); !bad.empty()) {
+        err_ << "chores-sim: " << bad << "\n";
         return kExitBadInput;
     }
     TempFolder temp;
@@ -190,7 +192,7 @@ int SimRunner::run(const std::vector<ScriptCommand>& commands) {
     // from the time draws the same numbers in every run.
     cfg.clock = std::make_unique<eng::FixedClock>(static_cast<std::int64_t>(options_.seed));
     if (!temp.path().empty()) cfg.settingsPath = temp.path() + "/settings.xml";
-    cfg.assetRoots = assetRoots(options_);
+    useAssets(cfg, options_);
     cfg.seed = options_.seed;
     EngineGuard guard;
     eng::Engine& engine = eng::Engine::create(std::move(cfg));

@@ -82,8 +82,44 @@ TEST_F(AssetPathsTest, RootsAreSearchedInOrder) {
     EXPECT_EQ(paths.resolve("only-pack.png"), second + "/only-pack.png");
     EXPECT_EQ(paths.read("only-pack.png"), "generated only");
 
+    EXPECT_EQ(paths.findAll("both.png"),
+              (std::vector<std::string>{root + "/both.png", second + "/both.png"}));
+    EXPECT_EQ(paths.findAll("only-pack.png"), std::vector<std::string>{second + "/only-pack.png"});
+    EXPECT_TRUE(paths.findAll("nothing.png").empty());
+    EXPECT_TRUE(paths.findAll("../art/both.png").empty());
+
     paths.setRoots({second, root});
     EXPECT_EQ(paths.read("both.png"), "generated");
+    EXPECT_EQ(paths.findAll("both.png").front(), second + "/both.png");
+}
+
+// Nothing of ours comes near the limit; a file over it (here a sparse one,
+// taking no disk) is refused by its size, before a byte is read.
+TEST_F(AssetPathsTest, FilesOverTheSizeLimitAreRefusedUnread) {
+    namespace fs = std::filesystem;
+    const std::string at = tmp.write("art/at-limit.plist", "<plist>");
+    const std::string over = tmp.write("art/over-limit.png", "\x89PNG");
+    fs::resize_file(at, AssetPaths::kMaxFileBytes);
+    fs::resize_file(over, AssetPaths::kMaxFileBytes + 1);
+
+    const AssetPaths::FileRead whole = AssetPaths::readFile(at);
+    ASSERT_TRUE(whole.bytes.has_value()) << whole.problem;
+    EXPECT_EQ(whole.bytes->size(), AssetPaths::kMaxFileBytes);
+    EXPECT_EQ(whole.bytes->substr(0, 7), "<plist>");
+    const AssetPaths::FileRead head = AssetPaths::readFile(at, 4);
+    EXPECT_EQ(head.bytes, "<pli");
+
+    for (const std::size_t atMost : {std::size_t{4}, static_cast<std::size_t>(AssetPaths::kMaxFileBytes)}) {
+        const AssetPaths::FileRead refused = AssetPaths::readFile(over, atMost);
+        EXPECT_FALSE(refused.bytes.has_value());
+        EXPECT_EQ(refused.problem, "is 33554433 bytes, over the limit of 32 MiB");
+    }
+    EXPECT_FALSE(paths.read("over-limit.png").has_value());
+    EXPECT_EQ(paths.resolve("over-limit.png"), over) << "still found, so it can be reported";
+
+    const AssetPaths::FileRead gone = AssetPaths::readFile(tmp / "art/nothing.png");
+    EXPECT_FALSE(gone.bytes.has_value());
+    EXPECT_EQ(gone.problem.rfind("cannot be read", 0), 0u) << gone.problem;
 }
 
 TEST_F(AssetPathsTest, MissingFilesAndFoldersDoNotResolve) {

@@ -1,10 +1,13 @@
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/nodes/Scene.h"
 #include "engine/resources/ParticleDefinition.h"
 #include "engine/resources/Plist.h"
 #include "engine/resources/Texture.h"
+#include "tests/support/DamagedFiles.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -326,6 +329,61 @@ TEST_F(ParticlesTest, MissingOrMalformedFileIsAnEmptyEmitter) {
         EXPECT_EQ(p->particleCount(), 0u) << name;
         EXPECT_FALSE(p->isActive()) << name;
     }
+}
+
+// A particle file in a folder of art that cannot be read gives way to the
+// next root's (the generated pack's), said once with its reason; damaged
+// everywhere, it is an empty emitter, said for every file.
+TEST_F(ParticlesTest, ADamagedFileGivesWayToTheNextRootsAndIsSaidOnce) {
+    const std::string good = test::fileBytes(std::string(CHORES_TEST_FIXTURES) + "/particle_burst.plist");
+    const int wantParticles = ParticleDefinition::parse(good).maxParticles;
+    ASSERT_GT(wantParticles, 0);
+    for (const test::DamageRow& row : test::kDamages) {
+        SCOPED_TRACE(row.name);
+        test::TempDir tmp;
+        ASSERT_FALSE(tmp.path().empty());
+        const std::string art = tmp.write("art/particle_burst.plist", good);
+        const std::string pack = tmp.write("pack/particle_burst.plist", good);
+        test::damageFile(art, row.damage, 3);
+        engine->assets().setRoots({tmp / "art", tmp / "pack"});
+        resetVerboseOnce();
+        ::testing::internal::CaptureStderr();
+        const auto fromPack = ParticleDefinition::load("particle_burst.plist");
+        ParticleDefinition::load("particle_burst.plist");
+        test::damageFile(pack, row.damage, 4);
+        engine->assets().setRoots({tmp / "pack"}); // another set of roots: read afresh
+        const auto none = ParticleDefinition::load("particle_burst.plist");
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        resetVerboseOnce();
+
+        if (row.damage == test::Damage::BitFlipped) {
+            // Flips may land in a string and leave a file that still reads;
+            // it is said exactly when it does not.
+            const bool reads = Plist::parse(test::fileBytes(art)).type() == Plist::Type::Dict;
+            EXPECT_EQ(reads, err.find("\"" + art + "\"") == std::string::npos) << err;
+            continue;
+        }
+        EXPECT_EQ(fromPack->maxParticles, wantParticles);
+        EXPECT_TRUE(none->empty());
+        const std::string artLine = "particle file \"" + art + "\" ";
+        const std::size_t first = err.find(artLine);
+        ASSERT_NE(first, std::string::npos) << err;
+        EXPECT_EQ(err.find(artLine, first + 1), std::string::npos) << "said once\n" << err;
+        EXPECT_NE(err.find("using \"" + pack + "\" instead"), std::string::npos) << err;
+        EXPECT_NE(err.find("particle file \"" + pack + "\" "), std::string::npos) << err;
+        EXPECT_NE(err.find("the effect shows nothing"), std::string::npos) << err;
+        if (row.damage == test::Damage::HugeFile) {
+            EXPECT_NE(err.find("over the limit of 32 MiB"), std::string::npos) << err;
+        }
+    }
+}
+
+TEST(PlistTest, DocumentsOverTheLimitAreRefusedUnparsed) {
+    const std::string doc = "<plist><string>x</string></plist>";
+    std::string padded = doc + std::string(Plist::kMaxBytes - doc.size(), ' ');
+    EXPECT_EQ(Plist::parse(padded).string(), "x");
+    padded.push_back(' ');
+    EXPECT_TRUE(Plist::parse(padded).isNone());
 }
 
 TEST_F(ParticlesTest, PausedEngineFreezesTheEmitter) {

@@ -27,6 +27,7 @@ TEST(SimOptions, DefaultsNeedOnlyAScript) {
     EXPECT_EQ(o.charFlag, 0);
     EXPECT_EQ(o.traceFile, "");
     EXPECT_EQ(o.assetsDir, "");
+    EXPECT_EQ(o.packDir, "");
     EXPECT_TRUE(o.hostClass);
     EXPECT_EQ(o.script, "a.script");
 }
@@ -34,7 +35,7 @@ TEST(SimOptions, DefaultsNeedOnlyAScript) {
 TEST(SimOptions, EveryOptionInAnyOrder) {
     const OptionsParse p =
         parseOptions({"--no-host-class", "--seed", "42", "--size", "1920x1080", "s.script", "--start",
-                      "MarketScene", "--char", "3", "--trace", "t.jsonl", "--assets", "art"});
+                      "MarketScene", "--char", "3", "--trace", "t.jsonl", "--assets", "art", "--pack", "p"});
     ASSERT_TRUE(p.ok()) << p.error;
     const SimOptions& o = p.options;
     EXPECT_EQ(o.seed, 42u);
@@ -44,6 +45,7 @@ TEST(SimOptions, EveryOptionInAnyOrder) {
     EXPECT_EQ(o.charFlag, 3);
     EXPECT_EQ(o.traceFile, "t.jsonl");
     EXPECT_EQ(o.assetsDir, "art");
+    EXPECT_EQ(o.packDir, "p");
     EXPECT_FALSE(o.hostClass);
     EXPECT_EQ(o.script, "s.script");
 }
@@ -116,6 +118,7 @@ const Documented kEveryOption[] = {
     {"--char N", {"--char", "3"}},
     {"--trace FILE", {"--trace", "t.jsonl"}},
     {"--assets DIR", {"--assets", "art"}},
+    {"--pack DIR", {"--pack", "pack"}},
     {"--no-host-class", {"--no-host-class"}},
     {"--help", {"--help"}},
 };

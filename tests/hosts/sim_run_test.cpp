@@ -357,6 +357,11 @@ TEST_F(SimRunTest, FailuresExitWithTheirStatusAndMessage) {
          {"--assets", path("no-art")},
          kExitBadInput,
          "--assets: no folder '" + path("no-art") + "'"},
+        {"missing pack folder",
+         "frames 1\n",
+         {"--pack", path("no-pack")},
+         kExitBadInput,
+         "--pack: no folder '" + path("no-pack") + "'"},
         {"bad option", "frames 1\n", {"--size", "big"}, kExitBadInput, "--size: 'big' is not WxH"},
     };
     for (const Case& c : cases) {

@@ -35,14 +35,15 @@ namespace {
 
 TEST(PlayerOptions, ReadsEveryOption) {
     const PlayerOptionsParse p = parsePlayerOptions(
-        {"--size", "800x600", "--fullscreen", "--assets", "art", "--seed", "42", "--verbose", "--record",
-         "s.script", "--start", "DemoScene", "--screenshot-after", "2.5", "a.png"});
+        {"--size", "800x600", "--fullscreen", "--assets", "art", "--pack", "pack", "--seed", "42",
+         "--verbose", "--record", "s.script", "--start", "DemoScene", "--screenshot-after", "2.5", "a.png"});
     ASSERT_TRUE(p.ok()) << p.error;
     const PlayerOptions& o = p.options;
     EXPECT_EQ(o.width, 800);
     EXPECT_EQ(o.height, 600);
     EXPECT_TRUE(o.fullscreen);
     EXPECT_EQ(o.assetsDir, "art");
+    EXPECT_EQ(o.packDir, "pack");
     ASSERT_TRUE(o.seed.has_value());
     EXPECT_EQ(*o.seed, 42u);
     EXPECT_TRUE(o.verbose);
@@ -70,6 +71,7 @@ TEST(PlayerOptions, RefusesBadValuesWithTheOptionNamed) {
         {{"--seed", "-1"}, "--seed"},
         {{"--seed", "12abc"}, "--seed"},
         {{"--assets", ""}, "--assets"},
+        {{"--pack", ""}, "--pack"},
         {{"--record"}, "--record"},
         {{"--screenshot-after", "2"}, "--screenshot-after"},
         {{"--screenshot-after", "soon", "a.png"}, "--screenshot-after"},
@@ -98,8 +100,9 @@ TEST(PlayerOptions, HelpEndsTheCommandLineAndExplainsEveryOptionInOneLine) {
     EXPECT_EQ(status, kExitOk);
     // Each option as the usage and its line show it; the line is
     // "  --name VALUE   what it does".
-    const std::string shown[] = {"--size WxH", "--fullscreen",  "--assets DIR",  "--seed N",
-                                 "--verbose",  "--record FILE", "--start CLASS", "--screenshot-after S FILE",
+    const std::string shown[] = {"--size WxH",    "--fullscreen",  "--assets DIR",
+                                 "--pack DIR",    "--seed N",      "--verbose",
+                                 "--record FILE", "--start CLASS", "--screenshot-after S FILE",
                                  "--help"};
     const std::string usage = help.substr(0, help.find("\n\n"));
     EXPECT_EQ(usage.rfind("usage: chores ", 0), 0u) << help;

@@ -17,6 +17,7 @@
 #include "engine/resources/TextureCache.h"
 #include "hosts/sim/Screenshot.h"
 #include "hosts/sim/SimRunner.h"
+#include "support/DamagedFiles.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
 
@@ -627,19 +628,72 @@ TEST_F(RenderTest, AStreakDrawsARibbonAlongThePathItTookThatFades) {
 
 // --- textures ------------------------------------------------------------
 
-TEST_F(RenderTest, MissingAndUndecodableImagesDrawNothing) {
-    for (const char* image : {"render_nothing_here.png", "render_garbage.png", "render_cut.png"}) {
-        SCOPED_TRACE(image);
+// Magenta, as the stand-in's checks are.
+bool magenta(Pixel p) {
+    return p.r > 200 && p.g < 60 && p.b > 200;
+}
+
+TEST_F(RenderTest, ImagesThatCannotBeDrawnShowTheStandInWhereverTheirSizeIsKnown) {
+    // The manifest lists the "listed_" names at 60 x 40; the others it does
+    // not know. Each box is scaled to span 300 points.
+    test::TempDir tmp;
+    ASSERT_FALSE(tmp.path().empty());
+    const std::string fixtures = CHORES_TEST_FIXTURES;
+    tmp.write("listed_garbage.png", test::fileBytes(fixtures + "/render_garbage.png"));
+    tmp.write("listed_cut.png", test::fileBytes(fixtures + "/render_cut.png"));
+    engine->assets().addRoot(tmp.path());
+    ImageSizes sizes;
+    for (const char* name : {"listed_missing.png", "listed_garbage.png", "listed_cut.png"})
+        sizes.set(name, {60, 40});
+    engine->textures().setExpectedSizes(std::move(sizes));
+    struct Case {
+        const char* image;
+        Size size; // what the sprite covers; none: it draws nothing
+    };
+    const Case cases[] = {
+        {"render_nothing_here.png", {}},  {"render_garbage.png", {}},
+        {"render_cut.png", {20, 20}}, // the header still reads: the stand-in over its size
+        {"listed_missing.png", {60, 40}}, {"listed_garbage.png", {60, 40}},
+        {"listed_cut.png", {60, 40}},
+    };
+    ::testing::internal::CaptureStderr(); // the damaged files are said, once each
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.image);
         scene->removeAllChildren();
-        Sprite* s = sprite(image, {512, 384});
-        s->setScale(50.f);
-        // The cut file still has its header: a 20 x 20 sprite with no pixels.
-        if (std::string(image) == "render_cut.png") {
-            EXPECT_EQ(s->contentSize(), Size(20, 20));
-        }
+        Sprite* s = sprite(c.image, {512, 384});
+        const float scale = c.size.width > 0 ? 300.f / c.size.width : 50.f;
+        s->setScale(scale);
+        EXPECT_EQ(s->contentSize(), c.size);
         draw();
-        EXPECT_EQ(litIn({0, 0, 1024, 768}, 16.f), 0);
+        if (c.size.width == 0) {
+            EXPECT_EQ(litIn({0, 0, 1024, 768}, 16.f), 0);
+            continue;
+        }
+        const float w = c.size.width * scale, h = c.size.height * scale;
+        const Rect box{512 - w / 2, 384 - h / 2, w, h};
+        int checks = 0;
+        for (float y = box.minY() + 4; y < box.maxY() - 4; y += 8)
+            for (float x = box.minX() + 4; x < box.maxX() - 4; x += 8) checks += magenta(at(x, y));
+        EXPECT_GT(checks, static_cast<int>(w * h / 64 / 4)) << "a quarter of the box at least";
+        EXPECT_EQ(litIn({0, 0, box.minX() - 4, 768}, 8.f), 0) << "nothing left of the box";
     }
+    ::testing::internal::GetCapturedStderr();
+}
+
+TEST_F(RenderTest, ArtOfAnotherSizeIsStretchedOverTheManifestsSize) {
+    // The 20 x 20 quadrants listed at 200 x 100: drawn over 200 x 100 points.
+    ImageSizes sizes;
+    sizes.set(kQuadrants, {200, 100});
+    engine->textures().setExpectedSizes(std::move(sizes));
+    Sprite* s = sprite(kQuadrants, {512, 384});
+    EXPECT_EQ(s->contentSize(), Size(200, 100));
+    draw();
+    EXPECT_TRUE(near(at(432, 424), kRed));
+    EXPECT_TRUE(near(at(592, 424), kGreen));
+    EXPECT_TRUE(near(at(432, 344), kBlue));
+    EXPECT_TRUE(near(at(592, 344), kWhite));
+    EXPECT_EQ(litIn({300, 250, 100, 268}, 4.f), 0) << "nothing past its left edge";
+    EXPECT_EQ(litIn({412, 440, 200, 60}, 4.f), 0) << "nothing above it";
 }
 
 TEST_F(RenderTest, TexturesUploadOnceAndComeBackAfterTheSurfaceIsRestored) {

@@ -5,6 +5,7 @@
 #include "tools/assets/PackBuilder.h"
 #include "tools/assets/PackChecker.h"
 
+#include "support/DamagedFiles.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -110,6 +111,34 @@ TEST_F(PackChecker, ReportsEachDamageAsWhatItIs) {
             EXPECT_NE(report.problems[1].detail.find("spark.png"), std::string::npos);
         }
         EXPECT_TRUE(report.failed(false)) << c.what;
+    }
+}
+
+// Every damage the game refuses, the checker refuses with the game's reason,
+// and without allocating what a header claims: the sanitizer build would
+// stop on the 40 GB a 100000 x 100000 header asks for.
+TEST_F(PackChecker, RefusesEveryDamagedImageWithTheGamesReason) {
+    const std::string pristine = eng::test::fileBytes(file("apple.png"));
+    for (const eng::test::DamageRow& row : eng::test::kDamages) {
+        SCOPED_TRACE(row.name);
+        overwrite("apple.png", pristine);
+        eng::test::damageFile(file("apple.png"), row.damage, 11);
+        const auto report = tools::PackChecker::check(manifest, options.outDir);
+        ASSERT_EQ(report.problems.size(), 1u) << tools::PackChecker::describe(report, true);
+        EXPECT_EQ(report.problems[0].kind, Kind::Broken);
+        EXPECT_EQ(report.problems[0].name, "apple.png");
+        const std::string& detail = report.problems[0].detail;
+        if (row.damage == eng::test::Damage::HugeHeader) {
+            EXPECT_EQ(detail, "is 100000x100000, over the limit of 4096 pixels a side");
+        }
+        if (row.damage == eng::test::Damage::HugeFile) {
+            EXPECT_EQ(detail, "is 33554433 bytes, over the limit of 32 MiB");
+        }
+        if (row.damage == eng::test::Damage::ZeroBytes) {
+            EXPECT_EQ(detail, "is empty");
+        }
+        EXPECT_NE(tools::PackChecker::describe(report, false).find("broken: apple.png: " + detail),
+                  std::string::npos);
     }
 }
 

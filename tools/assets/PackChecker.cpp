@@ -1,18 +1,14 @@
 #include "tools/assets/PackChecker.h"
 
+#include "engine/resources/AssetPaths.h"
 #include "engine/resources/ParticleDefinition.h"
 #include "engine/resources/Plist.h"
+#include "engine/resources/PngReader.h"
 #include "tools/assets/AudioProbe.h"
 #include "tools/assets/BundledFont.h"
 
-#include <png.h>
-
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <memory>
-#include <optional>
 #include <sstream>
 #include <system_error>
 
@@ -22,42 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Kind = PackChecker::Problem::Kind;
-
-std::optional<std::string> readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return bytes;
-}
-
-struct PngInfo {
-    int width = 0, height = 0;
-    std::string error;
-};
-
-// Decodes the whole image, as the game will, not just its header: a PNG
-// cut short has a good header and bad pixels.
-PngInfo decodePng(const std::string& bytes) {
-    PngInfo info;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
-        info.error = std::string("not a PNG: ") + image.message;
-        png_image_free(&image);
-        return info;
-    }
-    image.format = PNG_FORMAT_RGBA;
-    std::vector<png_byte> pixels(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
-        info.error = std::string("the PNG does not decode: ") + image.message;
-        png_image_free(&image);
-        return info;
-    }
-    info.width = static_cast<int>(image.width);
-    info.height = static_cast<int>(image.height);
-    return info;
-}
 
 void checkParticle(const AssetEntry& e, const std::string& text, const fs::path& dir,
                    PackChecker::Report& r) {
@@ -110,23 +70,30 @@ PackChecker::Report PackChecker::check(const Manifest& manifest, const std::stri
             if (!probe.ok) r.problems.push_back({Kind::Broken, e.name, probe.error});
             continue;
         }
-        const auto bytes = readFile(path);
-        if (!bytes) {
-            r.problems.push_back({Kind::Broken, e.name, "cannot be read"});
+        // Through the game's own limit on what it reads: a file over it is
+        // one the game refuses too.
+        const eng::AssetPaths::FileRead read = eng::AssetPaths::readFile(path.string());
+        if (!read.bytes) {
+            r.problems.push_back({Kind::Broken, e.name, read.problem});
             continue;
         }
+        const std::string& bytes = *read.bytes;
         if (e.kind == AssetKind::Image) {
-            const PngInfo png = decodePng(*bytes);
-            if (!png.error.empty())
-                r.problems.push_back({Kind::Broken, e.name, png.error});
+            // Decoded whole, as the game will, not just its header: a PNG cut
+            // short has a good header and bad pixels. The game's decoder
+            // refuses a header over its limits before allocating for it.
+            std::vector<std::uint8_t> pixels;
+            const eng::PngRead png = eng::decodePngPixels(bytes, pixels);
+            if (!png.ok())
+                r.problems.push_back({Kind::Broken, e.name, png.problem});
             else if (png.width != e.width || png.height != e.height)
                 r.problems.push_back({Kind::WrongSize, e.name,
                                       "is " + std::to_string(png.width) + "x" + std::to_string(png.height) +
                                           ", the manifest says " + std::to_string(e.width) + "x" +
                                           std::to_string(e.height)});
         } else if (e.kind == AssetKind::Particle) {
-            checkParticle(e, *bytes, dir, r);
-        } else if (!BundledFont::looksLikeFont(*bytes)) {
+            checkParticle(e, bytes, dir, r);
+        } else if (!BundledFont::looksLikeFont(bytes)) {
             r.problems.push_back({Kind::Broken, e.name, "not a TrueType or OpenType font"});
         }
     }

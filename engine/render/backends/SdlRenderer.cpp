@@ -285,8 +285,10 @@ void SdlRenderer::drawSprite(const Sprite& sprite, const AffineTransform& toOutp
     const PaintColor color = tint(sprite);
     if (color.a == 0) return;
     PaintVertex c[4];
-    rectCorners(toOutput, 0, 0, static_cast<float>(texture->pixelWidth()),
-                static_cast<float>(texture->pixelHeight()), sprite.isFlipX(), sprite.isFlipY(), color, c);
+    // Over the texture's shown size: pixels of another size are stretched
+    // to the place the game laid out for them.
+    const Size shown = texture->size();
+    rectCorners(toOutput, 0, 0, shown.width, shown.height, sprite.isFlipX(), sprite.isFlipY(), color, c);
     painter_->quad(image, blendOf(sprite.additive()), c);
 }
 
