@@ -280,7 +280,17 @@ struct LiftRow {
 };
 const LiftRow kLifts[] = {{"Ended", false}, {"Cancelled", true}};
 
-class FruitSwooshTest : public FruitSwipeTest, public ::testing::WithParamInterface<LiftRow> {};
+class FruitSwooshTest : public FruitSwipeTest, public ::testing::WithParamInterface<LiftRow> {
+  protected:
+    // The finger lifts, or the engine cancels the touch, as the row says; one frame.
+    void endTouch(const LiftRow& r, eng::Vec2 at) {
+        if (r.cancelled)
+            cancel(at.x, at.y);
+        else
+            up(at.x, at.y);
+        runFrames(1);
+    }
+};
 
 // The first move of a touch starts the swipe sound looping, once; the
 // finger's end, or the engine cancelling the touch, stops it by its id, so
@@ -299,11 +309,7 @@ TEST_P(FruitSwooshTest, TheSwipeSoundLoopsFromTheFirstMoveToTheLift) {
         EXPECT_EQ(level->swooshPlaying, 1);
         EXPECT_EQ(stopsOf(level->swooshId), 0u);
         const eng::Vec2 at = clear(3);
-        if (r.cancelled)
-            cancel(at.x, at.y);
-        else
-            up(at.x, at.y);
-        runFrames(1);
+        endTouch(r, at);
         EXPECT_EQ(stopsOf(level->swooshId), 1u);
         EXPECT_EQ(level->swooshPlaying, 0);
     }
@@ -369,11 +375,7 @@ TEST_P(FruitSwooshTest, ASwipeEndingBehindTheOpenPanelStopsItsSound) {
     tapWith(centre(level->pauseItem), 1);
     ASSERT_EQ(level->touchLocked, 1000);
     const eng::Vec2 at = clear(1);
-    if (r.cancelled)
-        cancel(at.x, at.y);
-    else
-        up(at.x, at.y);
-    runFrames(1);
+    endTouch(r, at);
     EXPECT_EQ(stopsOf(level->swooshId), 1u);
     EXPECT_EQ(level->swooshPlaying, 0);
     EXPECT_EQ(level->fruitsCut, 0);
