@@ -21,4 +21,5 @@ wait 0.6
 screenshot $out/level-select-page2.png
 EOS
 "$sim" --size 640x480 "$script"
+"$build/chores-assets" sheet "$build/assets" "$out/pack-sheet.png"
 echo "pictures written to $out"
