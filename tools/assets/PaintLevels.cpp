@@ -1,5 +1,5 @@
 // The art of the recycling, fruit-cutting and cleaning levels: bins with
-// faces, litter, the bomb and its explosion, splashes, tools and dirt.
+// faces, litter, the bomb, tools and dirt.
 #include "tools/assets/Painters.h"
 
 #include <algorithm>
@@ -296,63 +296,6 @@ void paintBomb(Art& a) {
     p.text(a.label(), x, y + r * 0.1, r * 1.3, r * 0.5, colours::red, white);
 }
 
-// Explosion frame k of 14: a fireball that grows over the first frames,
-// then breaks into smoke that fades out.
-void paintExplosion(Art& a) {
-    Pen& p = a.pen;
-    const int k = static_cast<int>(a.number(0, 1));
-    const double x = p.cx(), y = p.cy(), full = p.side() * 0.48;
-    const double grow = std::fmin(1.0, k / 6.0), fade = k <= 7 ? 1.0 : std::fmax(0.0, 1.0 - (k - 7) / 7.0);
-    if (k >= 5) { // smoke
-        for (int i = 0; i < 7; ++i) {
-            const double ang = i * 0.9 + k * 0.15, d = full * (0.35 + 0.04 * k);
-            p.circle(x + std::cos(ang) * d * 0.8, y + std::sin(ang) * d * 0.6, full * 0.3);
-            p.fill(Rgb{0.45, 0.42, 0.4}, 0.55 * fade);
-        }
-    }
-    if (k <= 10) {
-        const double r = full * grow * (k > 7 ? 1.0 - (k - 7) * 0.18 : 1.0);
-        p.star(x, y, r, r * 0.6, 12, k * 9.0);
-        p.fill(colours::red, fade);
-        p.star(x, y, r * 0.75, r * 0.45, 10, k * 13.0);
-        p.fill(Rgb{1.0, 0.55, 0.1}, fade);
-        p.circle(x, y, r * 0.4);
-        p.fill(Rgb{1.0, 0.95, 0.5}, fade);
-    }
-    p.text(std::to_string(k), p.w() - 16, p.h() - 12, 26, 18, white, ink);
-}
-
-// Juice splashed on the board where a fruit was cut.
-void paintSplash(Art& a) {
-    Pen& p = a.pen;
-    const double x = p.cx(), y = p.cy(), r = p.side() * 0.3;
-    p.moveTo(x + r, y);
-    for (int k = 1; k <= 16; ++k) {
-        const double ang = k * std::numbers::pi / 8, rr = r * (k % 2 ? 1.35 : 0.8);
-        p.lineTo(x + std::cos(ang) * rr, y + std::sin(ang) * rr);
-    }
-    p.close();
-    p.fill(a.colour, 0.85);
-    for (int k = 0; k < 8; ++k) {
-        const double ang = k * 0.8 + 0.3, d = r * (1.5 + (k % 3) * 0.12);
-        p.circle(x + std::cos(ang) * d, y + std::sin(ang) * d, r * (0.1 + (k % 2) * 0.06));
-        p.fill(a.colour, 0.85);
-    }
-    p.circle(x - r * 0.2, y - r * 0.2, r * 0.2);
-    p.fill(white, 0.3);
-}
-
-// The swipe trail's ribbon image: white, fading to clear across its
-// height; the trail colours it.
-void paintStreak(Art& a) {
-    Pen& p = a.pen;
-    for (int row = 0; row < static_cast<int>(p.h()); ++row) {
-        const double v = (row + 0.5) / p.h() * 2 - 1;
-        p.rect(0, row, p.w(), 1);
-        p.fill(white, std::fmax(0.0, 1 - v * v));
-    }
-}
-
 // The cleaning tools. Each is drawn to the anchor the level gives it: the
 // vacuum cleaner hangs from its top right corner, and its nozzle lies 100
 // points left of and 350 below that corner, where the dust cloud is shown;
@@ -453,17 +396,8 @@ void paintDirt(Art& a) {
 }
 
 const PainterRow kRows[] = {
-    {"bin", paintBin},
-    {"sortbin", paintSortingBin},
-    {"litter", paintLitter},
-    {"paper", paintPaper},
-    {"leaf", paintLeaf},
-    {"bomb", paintBomb},
-    {"explosion", paintExplosion},
-    {"splash", paintSplash},
-    {"streak", paintStreak},
-    {"tool", paintTool},
-    {"dirt", paintDirt},
+    {"bin", paintBin},   {"sortbin", paintSortingBin}, {"litter", paintLitter}, {"paper", paintPaper},
+    {"leaf", paintLeaf}, {"bomb", paintBomb},          {"tool", paintTool},     {"dirt", paintDirt},
 };
 
 } // namespace

@@ -24,13 +24,6 @@ struct Scatter {
     }
 };
 
-void cornerTag(Pen& p, const std::string& label) {
-    if (label.empty()) return;
-    p.roundRect(p.w() - 190, p.h() - 34, 182, 28, 10);
-    p.fill(colours::black, 0.25);
-    p.text(label, p.w() - 99, p.h() - 20, 170, 20, white);
-}
-
 void cloud(Pen& p, double x, double y, double s) {
     p.circle(x, y, s);
     p.circle(x + s * 0.9, y + s * 0.2, s * 0.75);
@@ -229,7 +222,6 @@ void backgroundMarket(Art& a) {
             p.text("EXIT", x1 + 10, Y(570), 110, 30, colours::green, white);
         }
     }
-    cornerTag(p, a.label() + " " + std::to_string(k) + "/5");
 }
 
 void paintBackground(Art& a) {
@@ -250,7 +242,6 @@ void paintBackground(Art& a) {
         p.rect(0, 0, p.w(), p.h());
         p.fill(a.colour);
     }
-    cornerTag(p, a.label());
 }
 
 // A see-through cover for the screen behind a panel; arg 0 is its opacity.

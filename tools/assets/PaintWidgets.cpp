@@ -214,21 +214,23 @@ void paintSpeaker(Art& a) {
 }
 
 // Sound waves, frame k of 8: the arcs grow one at a time, twice over, so
-// the animation reads as pulsing sound.
+// the animation reads as pulsing sound. The picture lies over the radio's
+// top right, left of its upper knob, so the arcs rise from near its lower left
+// corner (at the speaker's rim) towards the top right and stay clear of
+// the knob (at about 84 %, 75 % of the picture) and of the edges.
 void paintWave(Art& a) {
     Pen& p = a.pen;
     const int k = static_cast<int>(a.number(0, 1));
     const int shown = (k - 1) % 4 + 1;
-    const double x0 = p.w() * 0.05, y = p.cy();
+    const double x0 = p.w() * 0.08, y0 = p.h() * 0.72;
     for (int i = 1; i <= 3; ++i) {
-        const double r = p.w() * 0.28 * i;
+        const double r = p.w() * 0.29 * i;
         const bool on = i <= shown && shown < 4 ? true : (shown == 4 && i != 1);
-        p.arc(x0, y, r, -50, 50);
+        p.arc(x0, y0, r, -85, -20);
         p.stroke(ink, p.w() * 0.13, on ? 1 : 0.15);
-        p.arc(x0, y, r, -50, 50);
+        p.arc(x0, y0, r, -85, -20);
         p.stroke(i % 2 ? a.colour : a.colour.lighter(0.4), p.w() * 0.08, on ? 1 : 0.15);
     }
-    p.text(std::to_string(k), p.w() * 0.8, p.h() * 0.9, p.w() * 0.3, p.h() * 0.16, white, ink);
 }
 
 void paintStar(Art& a) {
