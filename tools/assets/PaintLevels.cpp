@@ -20,52 +20,63 @@ double lw(const Pen& p) {
 
 // The cleaning level's bin, a bin with a face. arg 0 is the face (rest, open, blink); args 1 and 2
 // place the mouth, in design points from the image centre with y up: the
-// level throws litter at that point, so the mouth must be drawn there.
+// level throws litter at that point and shows its drop target (57 x 57)
+// over it, so the open mouth is drawn a little larger than the target, a
+// dark ring round it, and the eyes sit between the rim and the target,
+// looking down at what comes in. The bin stands on its image's foot.
 void paintBin(Art& a) {
     Pen& p = a.pen;
-    const double w = p.w(), h = p.h(), line = lw(p);
+    const double w = p.w(), h = p.h(), line = lw(p), m = line / 2 + 1.5;
     const std::string face = a.arg(0, "rest");
     const Rgb c = a.colour, edge = c.darker(0.6);
-    const double mx = w / 2 + a.number(1, 0), my = h / 2 - a.number(2, h * 0.1);
-    p.polygon({{w * 0.08, h * 0.14}, {w * 0.92, h * 0.14}, {w * 0.84, h * 0.97}, {w * 0.16, h * 0.97}});
-    p.fillStroke(c, edge, line);
-    for (int k = 1; k < 4; ++k)
-        p.line(w * (0.08 + 0.21 * k), h * 0.3, w * (0.1 + 0.2 * k), h * 0.92, c.darker(0.15), line);
     const bool lidOpen = face == "open";
+    const double mx = w / 2 + a.number(1, 0), my = h / 2 - a.number(2, h * 0.1);
+    const double targetHalf = 28.5, mouthRx = targetHalf + 6, mouthRy = targetHalf + 5;
+    const double er = std::fmin(9.0, w * 0.07), gap = er * 0.35;
+    const double eyeY = my - mouthRy - gap - er, rim = eyeY - er - gap - line;
+    const double left = w * 0.06, right = w * 0.94, inset = w * 0.07, foot = h - m;
+    p.polygon({{left, rim}, {right, rim}, {right - inset, foot}, {left + inset, foot}});
+    p.fillLinear(left, 0, c.lighter(0.12), right, 0, c.darker(0.1));
+    p.polygon({{left, rim}, {right, rim}, {right - inset, foot}, {left + inset, foot}});
+    p.stroke(edge, line);
+    for (int k = 1; k < 4; ++k) { // ribs, stopping short of the mouth
+        const double x = left + (right - left) * (0.52 + 0.14 * k) - inset * 0.5;
+        p.line(x, my - mouthRy * 0.6, x - inset * 0.3, foot - 10, c.darker(0.15), line);
+    }
+    // The lid, hinged at the back left; it lifts a little when the mouth opens.
+    const double lidH = 12, knobH = 7;
     p.save();
-    p.translate(w * 0.06, h * 0.14);
-    if (lidOpen) p.rotate(-18);
-    p.roundRect(-w * 0.02, -h * 0.08, w * 0.92, h * 0.09, h * 0.03);
+    p.translate(left - 3, rim);
+    if (lidOpen) p.rotate(-6);
+    p.roundRect(0, -lidH, right - left + 6, lidH, 5);
     p.fillStroke(c.darker(0.2), edge, line);
-    p.roundRect(w * 0.36, -h * 0.13, w * 0.2, h * 0.06, h * 0.02);
+    p.roundRect((right - left) * 0.38, -lidH - knobH, (right - left) * 0.24, knobH + 2, 3);
     p.fillStroke(c.darker(0.3), edge, line);
     p.restore();
-    // Eyes above the mouth, kept on the body.
-    const double ey = std::max(h * 0.24, my - p.side() * 0.2);
-    const double ex0 = std::clamp(mx - w * 0.14, w * 0.22, w * 0.62), ex1 = ex0 + w * 0.28,
-                 er = p.side() * 0.085;
-    for (const double ex : {ex0, ex1}) {
+    for (const double ex : {mx - er * 1.9, mx + er * 1.9}) {
         if (face == "blink") {
-            p.arc(ex, ey, er, 20, 160);
+            p.arc(ex, eyeY, er, 20, 160);
             p.stroke(ink, line * 1.4);
         } else {
-            p.circle(ex, ey, er * (lidOpen ? 1.2 : 1));
-            p.fillStroke(white, ink, line);
-            p.circle(ex + er * 0.2, ey + er * 0.1, er * 0.45);
+            p.circle(ex, eyeY, er);
+            p.fillStroke(white, ink, line * 0.8);
+            p.circle(ex, eyeY + er * 0.35, er * 0.5); // looking down into the mouth
             p.fill(ink);
+            p.circle(ex + er * 0.15, eyeY + er * 0.2, er * 0.16);
+            p.fill(white);
         }
     }
-    const double mr = p.side() * 0.16;
     if (lidOpen) {
-        p.ellipse(mx, my, mr * 1.2, mr * 0.85);
+        p.ellipse(mx, my, mouthRx, mouthRy);
         p.fillStroke(Rgb{0.35, 0.05, 0.08}, ink, line);
-        p.ellipse(mx, my + mr * 0.45, mr * 0.6, mr * 0.3);
+        p.ellipse(mx, my + mouthRy * 0.72, mouthRx * 0.5, mouthRy * 0.26); // the tongue under the target
         p.fill(Rgb{0.95, 0.4, 0.45});
     } else {
-        p.arc(mx, my - mr * 0.3, mr, 25, 155);
+        p.arc(mx, my - mouthRy * 0.5, mouthRx * 0.7, 25, 155);
         p.stroke(ink, line * 1.5);
     }
-    if (!a.label().empty()) p.text(a.label(), w / 2, h * 0.84, w * 0.6, h * 0.09, white, edge);
+    if (!a.label().empty())
+        p.text(a.label(), w / 2, (my + mouthRy + foot) / 2, w * 0.55, std::fmin(30.0, h * 0.12), white, edge);
 }
 
 // What a bin eats, as a white sign on its front: a bottle, a sheet of
