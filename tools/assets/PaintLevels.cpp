@@ -134,7 +134,9 @@ void paintSortingBin(Art& a) {
     const double mx = w / 2 + a.number(1, 0), my = h / 2 - a.number(2, 0);
     const double bx = w / 2 + a.number(3, 0), rim = h / 2 - a.number(4, h * 0.35);
     const double bottom = h / 2 - a.number(5, -h * 0.35);
-    const double top = std::fmin(110, w * 0.45), foot = top * 0.82; // half widths
+    // Half widths; the lid reaches 8 past the body on each side and must
+    // stay inside the picture, outline and all.
+    const double top = std::min({110.0, w * 0.45, bx - 8 - line, w - bx - 8 - line}), foot = top * 0.82;
     const bool open = face == "open";
 
     p.polygon({{bx - top, rim}, {bx + top, rim}, {bx + foot, bottom}, {bx - foot, bottom}});
@@ -205,7 +207,7 @@ void paintLitter(Art& a) {
         p.ellipse(w * 0.5, h * 0.18, w * 0.22, h * 0.08);
         p.ellipse(w * 0.5, h * 0.84, w * 0.22, h * 0.08);
         p.fillStroke(c, c.darker(0.5), line);
-        p.line(w * 0.5, h * 0.1, w * 0.55, h * 0.02, Rgb{0.4, 0.25, 0.1}, line * 1.5);
+        p.line(w * 0.5, h * 0.1, w * 0.55, h * 0.02 + line, Rgb{0.4, 0.25, 0.1}, line * 1.5);
     } else if (kind == "peel") { // a banana skin lying open
         for (int k = -1; k <= 1; ++k) {
             p.save();
@@ -294,7 +296,10 @@ void paintLeaf(Art& a) {
 
 void paintBomb(Art& a) {
     Pen& p = a.pen;
-    const double w = p.w(), h = p.h(), r = std::fmin(w, h) * 0.38, x = w / 2, y = h - r - 3;
+    // The spark's tip stands 1.92 r over the centre: the ball, fuse and
+    // spark fit the height with 3 to spare at each end.
+    const double w = p.w(), h = p.h(), r = std::fmin(std::fmin(w, h) * 0.38, (h - 6) / 2.92);
+    const double x = w / 2, y = h - r - 3;
     p.circle(x, y, r);
     p.fillRadial(x - r * 0.3, y - r * 0.3, r * 1.4, Rgb{0.45, 0.45, 0.5}, 1, Rgb{0.05, 0.05, 0.08}, 1);
     p.rect(x - r * 0.25, y - r * 1.12, r * 0.5, r * 0.25);
@@ -319,7 +324,7 @@ void paintTool(Art& a) {
     const Rgb c = a.colour;
     if (kind == "vacuum") {
         const double nx = w - 100, ny = 350;
-        p.roundRect(w - 34, 2, 30, 40, 8); // grip at the top right
+        p.roundRect(w - 34, 4, 30, 38, 8); // grip at the top right
         p.fillStroke(ink, ink, line);
         p.line(w - 22, 40, nx + 10, ny - 26, colours::grey, 10);
         p.line(w - 22, 40, nx + 10, ny - 26, colours::grey.darker(0.3), 3);
@@ -331,7 +336,7 @@ void paintTool(Art& a) {
         p.rect(nx - 56, ny + 6, 122, 8);
         p.fill(ink);
     } else if (kind == "roller") {
-        p.roundRect(w / 2 - 10, h * 0.62, 20, h * 0.38 - 2, 8); // grip at the bottom middle
+        p.roundRect(w / 2 - 10, h * 0.62, 20, h * 0.38 - 4, 8); // grip at the bottom middle
         p.fillStroke(Rgb{0.85, 0.55, 0.25}, ink, line);
         p.moveTo(w / 2, h * 0.62);
         p.lineTo(w / 2, h * 0.45);
@@ -352,7 +357,7 @@ void paintTool(Art& a) {
             p.fill(c.darker(0.25));
         }
     } else { // mop, hanging from the top middle
-        p.roundRect(w / 2 - 9, 2, 18, h * 0.7, 8);
+        p.roundRect(w / 2 - 9, 4, 18, h * 0.7 - 2, 8);
         p.fillStroke(Rgb{0.8, 0.55, 0.3}, ink, line);
         p.roundRect(w * 0.12, h * 0.68, w * 0.76, h * 0.1, 6);
         p.fillStroke(colours::grey, ink, line);

@@ -382,12 +382,13 @@ void paintTitle(Art& a) {
 // top band, above the stars, and the rest is left clear.
 void paintRibbon(Art& a) {
     Pen& p = a.pen;
-    const double w = p.w(), bandH = std::fmin(p.h(), 80.0);
-    p.polygon({{0, bandH * 0.25}, {w * 0.12, bandH * 0.25}, {w * 0.12, bandH}, {w * 0.04, bandH * 0.62}});
+    // m keeps the outlines (3 wide) inside the picture.
+    const double w = p.w(), bandH = std::fmin(p.h(), 80.0), m = 3;
+    p.polygon({{m, bandH * 0.25}, {w * 0.12, bandH * 0.25}, {w * 0.12, bandH}, {w * 0.04, bandH * 0.62}});
     p.fillStroke(a.colour.darker(0.3), ink, 3);
-    p.polygon({{w, bandH * 0.25}, {w * 0.88, bandH * 0.25}, {w * 0.88, bandH}, {w * 0.96, bandH * 0.62}});
+    p.polygon({{w - m, bandH * 0.25}, {w * 0.88, bandH * 0.25}, {w * 0.88, bandH}, {w * 0.96, bandH * 0.62}});
     p.fillStroke(a.colour.darker(0.3), ink, 3);
-    p.roundRect(w * 0.08, 2, w * 0.84, bandH * 0.86, 12);
+    p.roundRect(w * 0.08, m, w * 0.84, bandH * 0.86, 12);
     p.fillStroke(a.colour, ink, 3);
     p.text(a.label(), w / 2, bandH * 0.45, w * 0.76, bandH * 0.6, white, ink);
 }
