@@ -177,7 +177,7 @@ void drawFruitWhole(Pen& p, const std::string& kind, const Box& b, Rgb c) {
         leaf(p, x + s * 0.02, y - s * 0.42, s * 0.24, -10, green, lw);
     } else if (kind == "mango") {
         p.save();
-        p.translate(x, y);
+        p.translate(x, y + s * 0.08); // lowered: the leaf stays inside
         p.rotate(-25);
         p.moveTo(0, -s * 0.4);
         p.curveTo(s * 0.4, -s * 0.38, s * 0.36, s * 0.4, 0, s * 0.4);
@@ -206,12 +206,16 @@ void drawFruitWhole(Pen& p, const std::string& kind, const Box& b, Rgb c) {
         for (int k = -2; k <= 2; ++k) leaf(p, x, y - s * 0.15, s * 0.34, -90 + k * 22, green, lw);
         p.ellipse(x, y + s * 0.15, s * 0.26, s * 0.32);
         p.fillStroke(c, edge, lw);
+        p.save(); // the criss-cross stays on the fruit
+        p.ellipse(x, y + s * 0.15, s * 0.26, s * 0.32);
+        p.clip();
         for (int k = -3; k <= 3; ++k) {
             p.line(x - s * 0.26, y + s * 0.15 + k * s * 0.09 - s * 0.2, x + s * 0.26,
                    y + s * 0.15 + k * s * 0.09 + s * 0.2, edge, lw * 0.6);
             p.line(x + s * 0.26, y + s * 0.15 + k * s * 0.09 - s * 0.2, x - s * 0.26,
                    y + s * 0.15 + k * s * 0.09 + s * 0.2, edge, lw * 0.6);
         }
+        p.restore();
     } else if (kind == "melon") {
         p.circle(x, y, s * 0.42);
         p.fillStroke(c, edge, lw);
@@ -432,7 +436,7 @@ void paintDrink(Art& a) {
         p.curveTo(w * 0.15, h * 0.35, w * 0.15, h * 0.3, w * 0.4, h * 0.22);
         p.close();
         p.fillStroke(c, edge, lw);
-        p.rect(w * 0.38, h * 0.01, w * 0.24, h * 0.06);
+        p.rect(w * 0.38, h * 0.03, w * 0.24, h * 0.05);
         p.fillStroke(colours::red, edge, lw);
         p.rect(w * 0.2, h * 0.42, w * 0.12, h * 0.4);
         p.fill(white, 0.3);
@@ -470,8 +474,9 @@ void paintDress(Art& a) {
                    {w * 0.15, h * 0.96},
                    {w * 0.28, h * 0.5}});
         p.fillStroke(c, edge, lw);
-        p.line(w * 0.32, h * 0.22, w * 0.28, h * 0.04, c, lw * 4);
-        p.line(w * 0.68, h * 0.22, w * 0.72, h * 0.04, c, lw * 4);
+        const double strapTop = std::fmax(h * 0.04, lw * 2 + 1.5); // the round end stays inside
+        p.line(w * 0.32, h * 0.22, w * 0.28, strapTop, c, lw * 4);
+        p.line(w * 0.68, h * 0.22, w * 0.72, strapTop, c, lw * 4);
         p.rect(w * 0.4, h * 0.3, w * 0.2, h * 0.14);
         p.fillStroke(c.lighter(0.2), edge, lw);
     } else { // shirt, tshirt, jacket: a top with sleeves
@@ -522,7 +527,7 @@ void paintTrolley(Art& a) {
         return;
     }
     if (part == "tyre") {
-        const double r = p.side() / 2 - 1;
+        const double r = p.side() / 2 - 2.5; // the outline stays inside
         p.circle(p.cx(), p.cy(), r);
         p.fillStroke(Rgb{0.15, 0.15, 0.17}, ink, 2);
         p.circle(p.cx(), p.cy(), r * 0.5);
@@ -539,7 +544,7 @@ void paintTrolley(Art& a) {
         return;
     }
     const double top = Y(290), bottom = Y(140);
-    const double tl = X(404), tr = X(662), bl = X(428), br = X(648);
+    const double tl = X(404), tr = X(656), bl = X(428), br = X(646); // the rim stays inside the canvas
     if (part == "back") {
         p.polygon({{tl, top}, {tr, top}, {br, bottom}, {bl, bottom}});
         p.fill(metal.darker(0.35), 0.9);
@@ -547,7 +552,7 @@ void paintTrolley(Art& a) {
             p.line(tl + k * (tr - tl) / 8, top, bl + k * (br - bl) / 8, bottom, metal.darker(0.55), 2);
         // handle, on the shopper's side (left)
         p.line(tl, top + 8, X(372), Y(302), metal.darker(0.2), 7);
-        p.roundRect(X(364) - 2, Y(306) - 2, 24, 16, 6);
+        p.roundRect(X(364), Y(306), 22, 14, 6);
         p.fillStroke(c, ink, 2);
         // chassis down to the wheels (design y 39 and 54)
         p.line(X(440), bottom, X(487), Y(70), metal.darker(0.2), 6);
@@ -581,7 +586,7 @@ void paintCounter(Art& a) {
     const double w = p.w(), h = p.h();
     p.rect(w * 0.02, h * 0.38, w * 0.96, h * 0.6);
     p.fillStroke(a.colour, ink, 3);
-    p.rect(0, h * 0.32, w, h * 0.08);
+    p.rect(3, h * 0.32, w - 6, h * 0.08);
     p.fillStroke(a.colour.darker(0.3), ink, 3);
     p.roundRect(w * 0.55, h * 0.04, w * 0.36, h * 0.3, 8); // the till
     p.fillStroke(colours::grey, ink, 3);
@@ -599,10 +604,10 @@ void paintCounter(Art& a) {
 void paintRail(Art& a) {
     Pen& p = a.pen;
     const double w = p.w(), h = p.h();
-    p.roundRect(0, h * 0.35, w, h * 0.3, h * 0.15);
+    p.roundRect(2, h * 0.35, w - 4, h * 0.3, h * 0.15);
     p.fillStroke(a.colour, ink, 2);
     for (int k = 0; k < 2; ++k) {
-        p.rect(k ? w - 14 : 0, 0, 14, h);
+        p.rect(k ? w - 16 : 2, 2, 14, h - 4);
         p.fillStroke(a.colour.darker(0.3), ink, 2);
     }
 }

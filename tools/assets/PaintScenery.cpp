@@ -24,13 +24,6 @@ struct Scatter {
     }
 };
 
-void cornerTag(Pen& p, const std::string& label) {
-    if (label.empty()) return;
-    p.roundRect(p.w() - 190, p.h() - 34, 182, 28, 10);
-    p.fill(colours::black, 0.25);
-    p.text(label, p.w() - 99, p.h() - 20, 170, 20, white);
-}
-
 void cloud(Pen& p, double x, double y, double s) {
     p.circle(x, y, s);
     p.circle(x + s * 0.9, y + s * 0.2, s * 0.75);
@@ -229,7 +222,6 @@ void backgroundMarket(Art& a) {
             p.text("EXIT", x1 + 10, Y(570), 110, 30, colours::green, white);
         }
     }
-    cornerTag(p, a.label() + " " + std::to_string(k) + "/5");
 }
 
 void paintBackground(Art& a) {
@@ -250,7 +242,6 @@ void paintBackground(Art& a) {
         p.rect(0, 0, p.w(), p.h());
         p.fill(a.colour);
     }
-    cornerTag(p, a.label());
 }
 
 // A see-through cover for the screen behind a panel; arg 0 is its opacity.
@@ -391,12 +382,13 @@ void paintTitle(Art& a) {
 // top band, above the stars, and the rest is left clear.
 void paintRibbon(Art& a) {
     Pen& p = a.pen;
-    const double w = p.w(), bandH = std::fmin(p.h(), 80.0);
-    p.polygon({{0, bandH * 0.25}, {w * 0.12, bandH * 0.25}, {w * 0.12, bandH}, {w * 0.04, bandH * 0.62}});
+    // m keeps the outlines (3 wide) inside the picture.
+    const double w = p.w(), bandH = std::fmin(p.h(), 80.0), m = 3;
+    p.polygon({{m, bandH * 0.25}, {w * 0.12, bandH * 0.25}, {w * 0.12, bandH}, {w * 0.04, bandH * 0.62}});
     p.fillStroke(a.colour.darker(0.3), ink, 3);
-    p.polygon({{w, bandH * 0.25}, {w * 0.88, bandH * 0.25}, {w * 0.88, bandH}, {w * 0.96, bandH * 0.62}});
+    p.polygon({{w - m, bandH * 0.25}, {w * 0.88, bandH * 0.25}, {w * 0.88, bandH}, {w * 0.96, bandH * 0.62}});
     p.fillStroke(a.colour.darker(0.3), ink, 3);
-    p.roundRect(w * 0.08, 2, w * 0.84, bandH * 0.86, 12);
+    p.roundRect(w * 0.08, m, w * 0.84, bandH * 0.86, 12);
     p.fillStroke(a.colour, ink, 3);
     p.text(a.label(), w / 2, bandH * 0.45, w * 0.76, bandH * 0.6, white, ink);
 }

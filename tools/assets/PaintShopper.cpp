@@ -222,7 +222,7 @@ void paintEar(Pen& p, const Look& l, bool left) {
 }
 
 void paintNose(Pen& p, const Look& l) {
-    p.ellipse(p.cx(), p.cy() + p.h() * 0.1, p.w() * 0.42, p.h() * 0.32);
+    p.ellipse(p.cx(), p.cy() + p.h() * 0.1, p.w() * 0.38, p.h() * 0.32);
     p.fillStroke(l.skin.darker(0.12), l.skin.darker(0.45), 2);
 }
 
@@ -256,12 +256,12 @@ void paintLips(Pen& p, const std::string& kind) {
 }
 
 void paintEyeWhite(Pen& p) {
-    p.ellipse(p.cx(), p.cy(), p.w() * 0.46, p.h() * 0.44);
+    p.ellipse(p.cx(), p.cy(), p.w() * 0.42, p.h() * 0.4);
     p.fillStroke(white, ink, 1.5);
 }
 
 void paintEyeball(Pen& p) {
-    const double r = p.side() * 0.48;
+    const double r = p.side() * 0.42;
     p.circle(p.cx(), p.cy(), r);
     p.fill(Rgb{0.25, 0.15, 0.08});
     p.circle(p.cx(), p.cy(), r * 0.5);
@@ -274,10 +274,14 @@ void paintEyeball(Pen& p) {
 // clear so the eye white and eyeball beneath are seen), 1 and 3 half
 // closed, 2 shut.
 void paintLids(Pen& p, const Look& l, int frame) {
-    const double x = p.cx(), y = p.cy(), rx = p.w() * 0.44, ry = p.h() * 0.43;
+    const double x = p.cx(), y = p.cy(), rx = p.w() * 0.4, ry = p.h() * 0.4;
     const double closed = frame == 2 ? 1.0 : (frame == 1 || frame == 3) ? 0.55 : 0.0;
-    if (closed <= 0) {
-        p.arc(x, y, rx, 200, 340);
+    if (closed <= 0) { // the lashes follow the lid's oval
+        p.save();
+        p.translate(x, y);
+        p.scale(1, ry / rx);
+        p.arc(0, 0, rx, 200, 340);
+        p.restore();
         p.stroke(ink, 2.5);
         return;
     }

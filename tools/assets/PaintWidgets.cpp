@@ -165,7 +165,7 @@ void glyph(Pen& p, const std::string& icon, double x, double y, double s) {
 void paintButton(Art& a) {
     Pen& p = a.pen;
     const double r = p.side() / 2 - std::fmax(1.5, p.side() * 0.03);
-    const double x = p.cx(), y = p.cy();
+    const double x = p.cx(), y = p.cy() - r * 0.03; // raised by half the shadow's drop, which stays inside
     p.circle(x, y + r * 0.06, r);
     p.fill(colours::black, 0.25); // drop shadow
     p.circle(x, y, r * 0.97);
@@ -184,7 +184,7 @@ void paintButton(Art& a) {
 void paintRadio(Art& a) {
     Pen& p = a.pen;
     const double w = p.w(), h = p.h();
-    p.roundRect(w * 0.28, h * 0.02, w * 0.44, h * 0.2, h * 0.08);
+    p.roundRect(w * 0.28, h * 0.04, w * 0.44, h * 0.2, h * 0.08);
     p.stroke(ink, h * 0.05);
     p.roundRect(w * 0.04, h * 0.14, w * 0.92, h * 0.8, h * 0.12);
     p.fillStroke(a.colour, a.colour.darker(0.5), h * 0.03);
@@ -214,21 +214,23 @@ void paintSpeaker(Art& a) {
 }
 
 // Sound waves, frame k of 8: the arcs grow one at a time, twice over, so
-// the animation reads as pulsing sound.
+// the animation reads as pulsing sound. The picture lies over the radio's
+// top right, left of its upper knob, so the arcs rise from near its lower left
+// corner (at the speaker's rim) towards the top right and stay clear of
+// the knob (at about 84 %, 75 % of the picture) and of the edges.
 void paintWave(Art& a) {
     Pen& p = a.pen;
     const int k = static_cast<int>(a.number(0, 1));
     const int shown = (k - 1) % 4 + 1;
-    const double x0 = p.w() * 0.05, y = p.cy();
+    const double x0 = p.w() * 0.08, y0 = p.h() * 0.72;
     for (int i = 1; i <= 3; ++i) {
-        const double r = p.w() * 0.28 * i;
+        const double r = p.w() * 0.29 * i;
         const bool on = i <= shown && shown < 4 ? true : (shown == 4 && i != 1);
-        p.arc(x0, y, r, -50, 50);
+        p.arc(x0, y0, r, -85, -20);
         p.stroke(ink, p.w() * 0.13, on ? 1 : 0.15);
-        p.arc(x0, y, r, -50, 50);
+        p.arc(x0, y0, r, -85, -20);
         p.stroke(i % 2 ? a.colour : a.colour.lighter(0.4), p.w() * 0.08, on ? 1 : 0.15);
     }
-    p.text(std::to_string(k), p.w() * 0.8, p.h() * 0.9, p.w() * 0.3, p.h() * 0.16, white, ink);
 }
 
 void paintStar(Art& a) {
@@ -251,7 +253,7 @@ void paintHand(Art& a) {
     Pen& p = a.pen;
     const double w = p.w(), h = p.h(), lw = std::fmax(2, w * 0.04);
     const Rgb skin = a.colour, edge = skin.darker(0.55);
-    p.roundRect(w * 0.2, 0, w * 0.6, h * 0.16, w * 0.05); // cuff
+    p.roundRect(w * 0.2, lw, w * 0.6, h * 0.16 - lw, w * 0.05); // cuff
     p.fillStroke(colours::blue, ink, lw);
     p.roundRect(w * 0.12, h * 0.12, w * 0.76, h * 0.42, w * 0.2); // fist
     p.fillStroke(skin, edge, lw);
@@ -264,7 +266,7 @@ void paintHand(Art& a) {
     p.fillStroke(skin, edge, lw);
     p.ellipse(w * 0.69, h * 0.9, w * 0.05, h * 0.025); // nail
     p.fill(white, 0.7);
-    p.roundRect(w * 0.02, h * 0.2, w * 0.2, h * 0.14, w * 0.07); // thumb
+    p.roundRect(w * 0.02 + lw, h * 0.2, w * 0.2 - lw, h * 0.14, w * 0.07); // thumb
     p.fillStroke(skin, edge, lw * 0.8);
 }
 
@@ -285,13 +287,13 @@ void paintArrow(Art& a) {
 void paintTick(Art& a) {
     Pen& p = a.pen;
     const double s = p.side();
-    p.moveTo(s * 0.12, s * 0.55);
+    p.moveTo(s * 0.14, s * 0.55);
     p.lineTo(s * 0.4, s * 0.82);
-    p.lineTo(s * 0.9, s * 0.18);
+    p.lineTo(s * 0.86, s * 0.2);
     p.stroke(ink, s * 0.22);
-    p.moveTo(s * 0.12, s * 0.55);
+    p.moveTo(s * 0.14, s * 0.55);
     p.lineTo(s * 0.4, s * 0.82);
-    p.lineTo(s * 0.9, s * 0.18);
+    p.lineTo(s * 0.86, s * 0.2);
     p.stroke(a.colour, s * 0.13);
 }
 
@@ -299,10 +301,20 @@ void paintTick(Art& a) {
 void paintImprint(Art& a) {
     Pen& p = a.pen;
     const double w = p.w(), h = p.h(), lw = std::fmax(2, p.side() * 0.06);
+    // Turned, the ring or box would reach past the picture's edges: it is
+    // drawn smaller by as much as its turned bounds need.
+    const bool box = a.arg(0) == "box";
+    const double turn = a.number(1, -8) * std::numbers::pi / 180, c = std::fabs(std::cos(turn)),
+                 sn = std::fabs(std::sin(turn));
+    const double hx = w * 0.44 + lw / 2, hy = (box ? h * 0.4 : h * 0.42) + lw / 2;
+    const double ex = box ? hx * c + hy * sn : std::hypot(hx * c, hy * sn);
+    const double ey = box ? hx * sn + hy * c : std::hypot(hx * sn, hy * c);
+    const double fit = std::fmin(1.0, std::fmin((w / 2 - 1.5) / ex, (h / 2 - 1.5) / ey));
     p.save();
     p.translate(w / 2, h / 2);
     p.rotate(a.number(1, -8));
-    if (a.arg(0) == "box") {
+    p.scale(fit, fit);
+    if (box) {
         p.roundRect(-w * 0.44, -h * 0.4, w * 0.88, h * 0.8, h * 0.12);
         p.stroke(a.colour, lw);
         p.roundRect(-w * 0.39, -h * 0.3, w * 0.78, h * 0.6, h * 0.08);
@@ -335,7 +347,7 @@ void paintStamp(Art& a) {
 void paintCoin(Art& a) {
     Pen& p = a.pen;
     const double w = p.w(), h = p.h();
-    const double rx = w * 0.47, ry = h * 0.36, thick = h * 0.18;
+    const double rx = w * 0.47, ry = h * 0.33, thick = h * 0.18;
     p.ellipse(w / 2, h / 2 + thick / 2, rx, ry);
     p.fillStroke(a.colour.darker(0.3), ink, 1.5);
     p.rect(w / 2 - rx, h / 2 - thick / 2, rx * 2, thick);
@@ -351,7 +363,7 @@ void paintCoin(Art& a) {
 // inner disc marks where the finger steers: its radius is half the image.
 void paintJoystick(Art& a) {
     Pen& p = a.pen;
-    const double x = p.cx(), y = p.cy(), r = p.side() / 2 - 1;
+    const double x = p.cx(), y = p.cy(), r = p.side() / 2 - 2.5; // the ring's outline stays inside
     if (a.arg(0) == "knob") {
         p.circle(x, y + r * 0.08, r * 0.92);
         p.fill(colours::black, 0.3);
@@ -382,9 +394,9 @@ void paintJoystick(Art& a) {
 // like a target to drop things on.
 void paintTarget(Art& a) {
     Pen& p = a.pen;
-    const double s = p.side(), x = p.cx(), y = p.cy();
-    p.roundRect(2, 2, p.w() - 4, p.h() - 4, s * 0.2);
-    p.fillStroke(a.colour, a.colour.darker(0.5), std::fmax(2, s * 0.05), 0.8);
+    const double s = p.side(), x = p.cx(), y = p.cy(), lw = std::fmax(2, s * 0.05), m = lw / 2 + 1.5;
+    p.roundRect(m, m, p.w() - 2 * m, p.h() - 2 * m, s * 0.2);
+    p.fillStroke(a.colour, a.colour.darker(0.5), lw, 0.8);
     p.polygon({{x - s * 0.22, y - s * 0.12}, {x + s * 0.22, y - s * 0.12}, {x, y + s * 0.26}});
     p.fillStroke(white, ink, 1.5);
     p.rect(x - s * 0.08, y - s * 0.34, s * 0.16, s * 0.24);
