@@ -184,7 +184,9 @@ void backgroundMarket(Art& a) {
     const int k = static_cast<int>(a.number(1, 1));
     const double left = (k - 1) * 1022.0; // world x of the panel's left edge
     auto X = [&](double worldX) { return (worldX - left) * w / 1024; };
-    auto Y = [&](double designY) { return h - designY * h / 768; };
+    // The panel is taller than the screen (its level layer is lifted): the
+    // design frame sits in its middle and the floor runs on to its foot.
+    auto Y = [&](double designY) { return h / 2 + (384 - designY) * w / 1024; };
     const double floorTop = Y(250);
     p.rect(0, 0, w, floorTop);
     p.fillLinear(0, 0, a.colour.lighter(0.3), 0, floorTop, a.colour);
