@@ -388,21 +388,6 @@ void paintTitle(Art& a) {
     if (!second.empty()) p.text(second, w / 2, h * 0.7, w * 0.7, h * 0.3, white, ink);
 }
 
-// The level-complete banner. The image is centred some way under the
-// panel's top (design y 284..344), so the ribbon is drawn in the image's
-// top band, above the stars, and the rest is left clear.
-void paintRibbon(Art& a) {
-    Pen& p = a.pen;
-    const double w = p.w(), bandH = std::fmin(p.h(), 80.0);
-    p.polygon({{0, bandH * 0.25}, {w * 0.12, bandH * 0.25}, {w * 0.12, bandH}, {w * 0.04, bandH * 0.62}});
-    p.fillStroke(a.colour.darker(0.3), ink, 3);
-    p.polygon({{w, bandH * 0.25}, {w * 0.88, bandH * 0.25}, {w * 0.88, bandH}, {w * 0.96, bandH * 0.62}});
-    p.fillStroke(a.colour.darker(0.3), ink, 3);
-    p.roundRect(w * 0.08, 2, w * 0.84, bandH * 0.86, 12);
-    p.fillStroke(a.colour, ink, 3);
-    p.text(a.label(), w / 2, bandH * 0.45, w * 0.76, bandH * 0.6, white, ink);
-}
-
 // A level's picture on the level select screen.
 void paintLevelPicture(Art& a) {
     Pen& p = a.pen;
@@ -472,7 +457,6 @@ const PainterRow kRows[] = {
     {"bill", paintBill},
     {"clipboard", paintClipboard},
     {"title", paintTitle},
-    {"ribbon", paintRibbon},
     {"levelpicture", paintLevelPicture},
 };
 

@@ -231,6 +231,93 @@ void paintWave(Art& a) {
     p.text(std::to_string(k), p.w() * 0.8, p.h() * 0.9, p.w() * 0.3, p.h() * 0.16, white, ink);
 }
 
+// ---- the level-complete panel --------------------------------------------
+// The blank panel "labelcomp_blank.png" is added after the title
+// "labelcomp_level.png" at the same z-order, so it is drawn over it. The two
+// are one board in two pieces: the panel is the board's lower part, open at
+// the top, and the title is its upper part with the words, running on down
+// behind the panel. The panel (680 x 440) is centred on the panel point P
+// (design (512, 344); the cleaning level's 334 moves everything alike); the
+// title (680 x 520) is centred 60 under P in the supermarket and recycling
+// levels and on P in the other two, so its plate shows 125 or 185 points
+// above the panel's open edge.
+constexpr double kOpenEdge = 75; // design points above P
+
+// A framed board across the image between rows `top` and `bottom`. An open
+// edge has neither frame nor corners: the board runs on past it and is cut
+// there, so two pictures meet in one board. `shadow` drops a shadow that
+// far under it.
+void board(Pen& p, Rgb c, double top, double bottom, bool openTop, bool openBottom, double shadow = 0) {
+    const double m = 6, r = 34, lw = 7, inset = 20, run = r * 2 + inset;
+    const double y0 = openTop ? top - run : top + m, y1 = openBottom ? bottom + run : bottom - m - shadow;
+    p.save();
+    p.rect(0, top, p.w(), bottom - top);
+    p.clip();
+    if (shadow > 0) {
+        p.roundRect(m, y0 + shadow, p.w() - 2 * m, y1 - y0, r);
+        p.fill(colours::black, 0.25);
+    }
+    p.roundRect(m, y0, p.w() - 2 * m, y1 - y0, r);
+    p.fillStroke(c, c.darker(0.45), lw);
+    p.roundRect(inset, y0 + inset - m, p.w() - 2 * inset, y1 - y0 - 2 * (inset - m), r * 0.6);
+    p.fill(c.lighter(0.65));
+    p.restore();
+    for (int side = 0; side < 2; ++side) { // screws in the closed corners
+        const double x = side ? p.w() - m - r * 0.55 : m + r * 0.55;
+        if (!openTop) {
+            p.circle(x, y0 + r * 0.55, 5);
+            p.fillStroke(colours::grey, ink, 1);
+        }
+        if (!openBottom) {
+            p.circle(x, y1 - r * 0.55, 5);
+            p.fillStroke(colours::grey, ink, 1);
+        }
+    }
+}
+
+// The panel: the board's lower part, with an empty star in each place a
+// star lands, so two stars read as two of three. Stars stand 17 under P at
+// x 305 and 719 (705 in fruit cutting: the third slot sits between) and 8
+// over P at x 511, turned 10 degrees; the star picture (100 across) draws
+// its star 3 under its centre, 46 to a tip, and the hollows (33) stay
+// under it, also 7 off.
+void paintCompletePanel(Art& a) {
+    Pen& p = a.pen;
+    const double w = p.w(), h = p.h();
+    board(p, a.colour, h / 2 - kOpenEdge, h, true, false, 5);
+    struct Slot {
+        double dx, dy, turn; // design points from P (y up), degrees
+    };
+    const Slot slots[] = {{-207, -17, 0}, {-1, 8, 10}, {200, -17, 0}};
+    const Rgb hollow = a.colour.lighter(0.65).darker(0.14);
+    for (const Slot& s : slots) {
+        const double x = w / 2 + s.dx, y = h / 2 - s.dy + 3;
+        p.star(x, y, 33, 16, 5, s.turn);
+        p.fill(hollow);
+        p.star(x, y, 33, 16, 5, s.turn);
+        p.stroke(a.colour.darker(0.35), 2, 0.6);
+    }
+}
+
+// The title: the board's upper part with a ribbon and the words, read in
+// the 125 rows the panel leaves clear in the supermarket and recycling
+// levels (185 in the others); the plate runs on 50 rows further, behind
+// the panel.
+void paintCompleteTitle(Art& a) {
+    Pen& p = a.pen;
+    const double w = p.w(), h = p.h();
+    board(p, a.colour, 0, h / 2 - kOpenEdge + 50, false, true);
+    const Rgb ribbon = colours::red;
+    for (int side = -1; side <= 1; side += 2) { // the ribbon's notched ends
+        const double x0 = w / 2 + side * (w / 2 - 34), x1 = w / 2 + side * (w / 2 - 100);
+        p.polygon({{x1, 44}, {x0, 44}, {x0 - side * 14, 74}, {x0, 104}, {x1, 104}});
+        p.fillStroke(ribbon.darker(0.3), ink, 3);
+    }
+    p.roundRect(76, 22, w - 152, 72, 14);
+    p.fillStroke(ribbon, ink, 3);
+    p.text(a.label(), w / 2, 58, w - 200, 48, white, ink);
+}
+
 void paintStar(Art& a) {
     Pen& p = a.pen;
     const double x = p.cx(), y = p.cy() + p.side() * 0.03, r = p.side() * 0.48;
@@ -419,11 +506,22 @@ void paintParticle(Art& a) {
 }
 
 const PainterRow kRows[] = {
-    {"button", paintButton}, {"radio", paintRadio},       {"speaker", paintSpeaker},
-    {"wave", paintWave},     {"star", paintStar},         {"hand", paintHand},
-    {"arrow", paintArrow},   {"tick", paintTick},         {"imprint", paintImprint},
-    {"stamp", paintStamp},   {"coin", paintCoin},         {"joystick", paintJoystick},
-    {"target", paintTarget}, {"particle", paintParticle},
+    {"button", paintButton},
+    {"radio", paintRadio},
+    {"speaker", paintSpeaker},
+    {"wave", paintWave},
+    {"star", paintStar},
+    {"hand", paintHand},
+    {"arrow", paintArrow},
+    {"tick", paintTick},
+    {"imprint", paintImprint},
+    {"stamp", paintStamp},
+    {"coin", paintCoin},
+    {"joystick", paintJoystick},
+    {"target", paintTarget},
+    {"particle", paintParticle},
+    {"completepanel", paintCompletePanel},
+    {"completetitle", paintCompleteTitle},
 };
 
 } // namespace
