@@ -1,7 +1,8 @@
 // What the shop sells (vegetables, fruit, toys, drinks, clothes), the
 // trolley and the shop's fittings. Every article is drawn in the top of
 // its image with its name underneath, so shelf pictures, dragged copies
-// and list pictures of one article look alike at any size.
+// and list pictures of one article look alike at any size; a row without
+// a label (the copies that land in the trolley at 0.4) fills its image.
 #include "tools/assets/Painters.h"
 
 #include <cmath>
@@ -506,7 +507,8 @@ void paintDress(Art& a) {
 // ---- trolley and fittings --------------------------------------------------
 
 // The trolley images share one canvas placed at design (512, 183), so image
-// point (x, y) is design (362 + x, 308 - y). The basket covers design x
+// point (x, y) is design (356 + x, 314 - y): 6 points of clear margin round
+// the handle (x 362) and the basket's right corner (x 662). The basket covers design x
 // 410..660 and y 140..290, where the landed articles sit (design y
 // 167..197); the back is drawn under them and the front (a see-through
 // grille) over them.
@@ -514,8 +516,8 @@ void paintTrolley(Art& a) {
     Pen& p = a.pen;
     const std::string part = a.arg(0);
     const Rgb metal{0.72, 0.75, 0.8}, c = a.colour;
-    auto X = [](double designX) { return designX - 362; };
-    auto Y = [](double designY) { return 308 - designY; };
+    auto X = [](double designX) { return designX - 356; };
+    auto Y = [](double designY) { return 314 - designY; };
     if (part == "shadow") {
         p.ellipse(p.cx(), p.cy(), p.w() * 0.48, p.h() * 0.4);
         p.fillRadial(p.cx(), p.cy(), p.w() * 0.48, colours::black, 0.45, colours::black, 0);
@@ -557,23 +559,27 @@ void paintTrolley(Art& a) {
         p.line(X(616), Y(82), X(616), Y(64), metal.darker(0.3), 5);
         return;
     }
-    // front: the basket's rim and wires, mostly see-through
+    // front: the basket's rim and thin wires, see-through enough that the
+    // articles inside and the list board riding in front read through them
     p.polygon({{tl, top}, {tr, top}, {br, bottom}, {bl, bottom}});
-    p.fill(metal, 0.18);
+    p.fill(metal, 0.12);
     for (int k = 0; k <= 10; ++k)
-        p.line(tl + k * (tr - tl) / 10, top, bl + k * (br - bl) / 10, bottom, metal, 2.5);
+        p.line(tl + k * (tr - tl) / 10, top, bl + k * (br - bl) / 10, bottom, metal, 2, 0.6);
     for (int k = 1; k < 5; ++k) {
         const double t = k / 5.0;
         p.line(tl + (bl - tl) * t, top + (bottom - top) * t, tr + (br - tr) * t, top + (bottom - top) * t,
-               metal, 2.5);
+               metal, 2, 0.6);
     }
     p.polygon({{tl, top}, {tr, top}, {br, bottom}, {bl, bottom}});
     p.stroke(metal.darker(0.4), 4);
     p.roundRect(tl - 4, top - 6, tr - tl + 8, 14, 6);
     p.fillStroke(c, ink, 2);
-    p.roundRect(X(570), Y(215), 70, 32, 6);
+    // The tag hangs in the basket's top left corner, under the rim: clear of
+    // the list board (x 471..621, up to y 255), the pointing hand over it and
+    // the articles around the slots (x 466..636, up to y 230).
+    p.roundRect(X(414), Y(281), 52, 26, 6);
     p.fillStroke(c, ink, 2);
-    p.text(a.label(), X(605), Y(199), 62, 22, white, ink);
+    p.text(a.label(), X(440), Y(268), 44, 18, white, ink);
 }
 
 void paintCounter(Art& a) {

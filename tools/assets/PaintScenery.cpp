@@ -228,7 +228,9 @@ void backgroundMarket(Art& a) {
         if (std::string(s.sign) == "Checkout") {
             p.rect(x1 - 60, Y(600), 140, Y(250) - Y(600)); // the way out
             p.fillStroke(Rgb{0.7, 0.9, 1.0}, ink, 3);
-            p.text("EXIT", x1 + 10, Y(570), 110, 30, colours::green, white);
+            p.roundRect(x1 - 55, Y(650), 90, 36, 6); // above the door: the pause button stands on its top
+            p.fillStroke(colours::green, ink, 2);
+            p.text("EXIT", x1 - 10, Y(632), 76, 24, white);
         }
     }
     cornerTag(p, a.label() + " " + std::to_string(k) + "/5");
@@ -325,16 +327,17 @@ void paintNote(Art& a) {
     p.save();
     p.translate(w / 2, h / 2);
     p.rotate(-2);
-    p.rect(-w * 0.45, -h * 0.44, w * 0.9, h * 0.9);
+    p.rect(-w * 0.43, -h * 0.44, w * 0.88, h * 0.9);
     p.fill(colours::black, 0.25);
-    p.rect(-w * 0.46, -h * 0.46, w * 0.9, h * 0.9);
+    p.rect(-w * 0.44, -h * 0.46, w * 0.88, h * 0.9);
     p.fillStroke(a.colour, a.colour.darker(0.3), 2);
-    for (int k = 1; k < 6; ++k)
-        p.line(-w * 0.4, -h * 0.3 + k * h * 0.15, w * 0.38, -h * 0.3 + k * h * 0.15, a.colour.darker(0.2),
-               1.5);
-    p.text(a.label(), 0, -h * 0.37, w * 0.6, h * 0.1, a.colour.darker(0.6));
+    // Ruled between the rows the level writes (design y 242, 191, 142, 100,
+    // 56, the note centred at 150); the word above the first row's count.
+    for (const double between : {217.0, 166.0, 121.0, 78.0})
+        p.line(-w * 0.4, 150 - between, w * 0.38, 150 - between, a.colour.darker(0.2), 1.5);
+    p.text(a.label(), 0, 150 - 272, w * 0.5, 22, a.colour.darker(0.6));
     p.restore();
-    p.circle(w / 2, h * 0.05, 8);
+    p.circle(w * 0.85, 22, 8);
     p.fillStroke(colours::red, ink, 2);
 }
 
