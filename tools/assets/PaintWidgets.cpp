@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <utility>
 
 namespace tools {
 
@@ -164,7 +165,7 @@ void glyph(Pen& p, const std::string& icon, double x, double y, double s) {
 // A round glossy button in the row's colour with its icon and a small word.
 void paintButton(Art& a) {
     Pen& p = a.pen;
-    const double r = p.side() / 2 - std::fmax(1.5, p.side() * 0.03);
+    const double r = (p.side() / 2 - 2) / 1.06; // the drop shadow reaches 1.06 r down
     const double x = p.cx(), y = p.cy();
     p.circle(x, y + r * 0.06, r);
     p.fill(colours::black, 0.25); // drop shadow
@@ -184,7 +185,7 @@ void paintButton(Art& a) {
 void paintRadio(Art& a) {
     Pen& p = a.pen;
     const double w = p.w(), h = p.h();
-    p.roundRect(w * 0.28, h * 0.02, w * 0.44, h * 0.2, h * 0.08);
+    p.roundRect(w * 0.28, h * 0.045, w * 0.44, h * 0.2, h * 0.08);
     p.stroke(ink, h * 0.05);
     p.roundRect(w * 0.04, h * 0.14, w * 0.92, h * 0.8, h * 0.12);
     p.fillStroke(a.colour, a.colour.darker(0.5), h * 0.03);
@@ -220,15 +221,17 @@ void paintWave(Art& a) {
     const int k = static_cast<int>(a.number(0, 1));
     const int shown = (k - 1) % 4 + 1;
     const double x0 = p.w() * 0.05, y = p.cy();
+    // The outer arc's ends (50 degrees up and down) stay inside the image.
+    const double step =
+        std::fmin(p.w() * 0.28, (p.h() / 2 - p.w() * 0.07 - 2) / (3 * std::sin(50 * std::numbers::pi / 180)));
     for (int i = 1; i <= 3; ++i) {
-        const double r = p.w() * 0.28 * i;
+        const double r = step * i;
         const bool on = i <= shown && shown < 4 ? true : (shown == 4 && i != 1);
         p.arc(x0, y, r, -50, 50);
         p.stroke(ink, p.w() * 0.13, on ? 1 : 0.15);
         p.arc(x0, y, r, -50, 50);
         p.stroke(i % 2 ? a.colour : a.colour.lighter(0.4), p.w() * 0.08, on ? 1 : 0.15);
     }
-    p.text(std::to_string(k), p.w() * 0.8, p.h() * 0.9, p.w() * 0.3, p.h() * 0.16, white, ink);
 }
 
 // ---- the level-complete panel --------------------------------------------
@@ -338,7 +341,7 @@ void paintHand(Art& a) {
     Pen& p = a.pen;
     const double w = p.w(), h = p.h(), lw = std::fmax(2, w * 0.04);
     const Rgb skin = a.colour, edge = skin.darker(0.55);
-    p.roundRect(w * 0.2, 0, w * 0.6, h * 0.16, w * 0.05); // cuff
+    p.roundRect(w * 0.2, h * 0.035, w * 0.6, h * 0.13, w * 0.05); // cuff
     p.fillStroke(colours::blue, ink, lw);
     p.roundRect(w * 0.12, h * 0.12, w * 0.76, h * 0.42, w * 0.2); // fist
     p.fillStroke(skin, edge, lw);
@@ -351,7 +354,7 @@ void paintHand(Art& a) {
     p.fillStroke(skin, edge, lw);
     p.ellipse(w * 0.69, h * 0.9, w * 0.05, h * 0.025); // nail
     p.fill(white, 0.7);
-    p.roundRect(w * 0.02, h * 0.2, w * 0.2, h * 0.14, w * 0.07); // thumb
+    p.roundRect(w * 0.045, h * 0.2, w * 0.18, h * 0.14, w * 0.07); // thumb
     p.fillStroke(skin, edge, lw * 0.8);
 }
 
@@ -372,24 +375,31 @@ void paintArrow(Art& a) {
 void paintTick(Art& a) {
     Pen& p = a.pen;
     const double s = p.side();
-    p.moveTo(s * 0.12, s * 0.55);
-    p.lineTo(s * 0.4, s * 0.82);
-    p.lineTo(s * 0.9, s * 0.18);
-    p.stroke(ink, s * 0.22);
-    p.moveTo(s * 0.12, s * 0.55);
-    p.lineTo(s * 0.4, s * 0.82);
-    p.lineTo(s * 0.9, s * 0.18);
-    p.stroke(a.colour, s * 0.13);
+    for (const auto& [colour, width] : {std::pair{ink, 0.2}, std::pair{a.colour, 0.12}}) {
+        p.moveTo(s * 0.15, s * 0.55);
+        p.lineTo(s * 0.4, s * 0.8);
+        p.lineTo(s * 0.85, s * 0.2);
+        p.stroke(colour, s * width);
+    }
 }
 
 // An ink imprint of a rubber stamp: a double ring (or box) with a word.
 void paintImprint(Art& a) {
     Pen& p = a.pen;
     const double w = p.w(), h = p.h(), lw = std::fmax(2, p.side() * 0.06);
+    const double turn = a.number(1, -8), c = std::abs(std::cos(turn * std::numbers::pi / 180)),
+                 s = std::abs(std::sin(turn * std::numbers::pi / 180));
+    const bool box = a.arg(0) == "box";
+    // Half the turned shape's width and height, so it is shrunk to stay inside.
+    const double bx = w * 0.44, by = box ? h * 0.4 : h * 0.42;
+    const double hx = box ? bx * c + by * s : std::hypot(bx * c, by * s);
+    const double hy = box ? bx * s + by * c : std::hypot(bx * s, by * c);
+    const double fit = std::fmin(1.0, std::fmin((w / 2 - lw) / hx, (h / 2 - lw) / hy));
     p.save();
     p.translate(w / 2, h / 2);
-    p.rotate(a.number(1, -8));
-    if (a.arg(0) == "box") {
+    p.rotate(turn);
+    p.scale(fit, fit);
+    if (box) {
         p.roundRect(-w * 0.44, -h * 0.4, w * 0.88, h * 0.8, h * 0.12);
         p.stroke(a.colour, lw);
         p.roundRect(-w * 0.39, -h * 0.3, w * 0.78, h * 0.6, h * 0.08);
@@ -408,7 +418,7 @@ void paintImprint(Art& a) {
 void paintStamp(Art& a) {
     Pen& p = a.pen;
     const double w = p.w(), h = p.h(), lw = std::fmax(2, w * 0.03);
-    p.circle(w / 2, h * 0.16, w * 0.16);
+    p.circle(w / 2, h * 0.17, w * 0.155);
     p.fillStroke(a.colour, ink, lw);
     p.roundRect(w * 0.42, h * 0.22, w * 0.16, h * 0.3, w * 0.04);
     p.fillStroke(a.colour.darker(0.25), ink, lw);
@@ -422,7 +432,7 @@ void paintStamp(Art& a) {
 void paintCoin(Art& a) {
     Pen& p = a.pen;
     const double w = p.w(), h = p.h();
-    const double rx = w * 0.47, ry = h * 0.36, thick = h * 0.18;
+    const double rx = w * 0.45, ry = h * 0.32, thick = h * 0.16;
     p.ellipse(w / 2, h / 2 + thick / 2, rx, ry);
     p.fillStroke(a.colour.darker(0.3), ink, 1.5);
     p.rect(w / 2 - rx, h / 2 - thick / 2, rx * 2, thick);
@@ -438,7 +448,8 @@ void paintCoin(Art& a) {
 // inner disc marks where the finger steers: its radius is half the image.
 void paintJoystick(Art& a) {
     Pen& p = a.pen;
-    const double x = p.cx(), y = p.cy(), r = p.side() / 2 - 1;
+    const double x = p.cx(), y = p.cy(), ring = std::fmax(2, p.side() * 0.025);
+    const double r = p.side() / 2 - ring / 2 - 1.5;
     if (a.arg(0) == "knob") {
         p.circle(x, y + r * 0.08, r * 0.92);
         p.fill(colours::black, 0.3);
@@ -451,7 +462,7 @@ void paintJoystick(Art& a) {
     p.circle(x, y, r);
     p.fill(a.colour.darker(0.2), 0.65);
     p.circle(x, y, r);
-    p.stroke(ink, std::fmax(2, r * 0.05));
+    p.stroke(ink, ring);
     p.circle(x, y, r * 0.55);
     p.fill(a.colour.lighter(0.4), 0.5);
     for (int k = 0; k < 4; ++k) {
@@ -470,7 +481,7 @@ void paintJoystick(Art& a) {
 void paintTarget(Art& a) {
     Pen& p = a.pen;
     const double s = p.side(), x = p.cx(), y = p.cy();
-    p.roundRect(2, 2, p.w() - 4, p.h() - 4, s * 0.2);
+    p.roundRect(3, 3, p.w() - 6, p.h() - 6, s * 0.2);
     p.fillStroke(a.colour, a.colour.darker(0.5), std::fmax(2, s * 0.05), 0.8);
     p.polygon({{x - s * 0.22, y - s * 0.12}, {x + s * 0.22, y - s * 0.12}, {x, y + s * 0.26}});
     p.fillStroke(white, ink, 1.5);
@@ -481,7 +492,7 @@ void paintTarget(Art& a) {
 // White particle images: the particle files tint them.
 void paintParticle(Art& a) {
     Pen& p = a.pen;
-    const double x = p.cx(), y = p.cy(), r = p.side() / 2;
+    const double x = p.cx(), y = p.cy(), r = p.side() / 2 - 1;
     const std::string shape = a.arg(0);
     if (shape == "star") {
         p.circle(x, y, r);
