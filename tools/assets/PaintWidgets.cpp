@@ -444,8 +444,8 @@ void paintCoin(Art& a) {
     p.text("1", w / 2, h / 2 - thick / 2, rx, ry * 1.1, a.colour.darker(0.4));
 }
 
-// The joystick: a ring with four arrows (base) or a ball (knob). The base's
-// inner disc marks where the finger steers: its radius is half the image.
+// The joystick: a ring with four arrows (base) or a ball (knob). The game
+// steers within half the base's width; the ring is drawn just inside that.
 void paintJoystick(Art& a) {
     Pen& p = a.pen;
     const double x = p.cx(), y = p.cy(), ring = std::fmax(2, p.side() * 0.025);
