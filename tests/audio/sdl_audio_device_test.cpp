@@ -245,6 +245,31 @@ TEST_F(SdlAudioDeviceTest, UndecodableFilesAreLoggedOnceWhenVerbose) {
     EXPECT_EQ(log.find(line, first + 1), std::string::npos) << log;
 }
 
+// The tap hears each buffer exactly as the mix left it, and nothing once
+// it is cleared.
+TEST_F(SdlAudioDeviceTest, MixTapSeesEachFinishedBufferUntilCleared) {
+    struct Heard {
+        std::vector<float> samples;
+        int calls = 0;
+    } heard;
+    device.setMixTap(
+        [](void* user, const float* out, size_t frames) {
+            auto* h = static_cast<Heard*>(user);
+            h->samples.assign(out, out + frames * 2);
+            ++h->calls;
+        },
+        &heard);
+    device.playEffect(1, rampFx, false);
+    device.waitForDecoding();
+    std::vector<float> out(2 * 300);
+    device.mix(out.data(), 300);
+    EXPECT_EQ(heard.calls, 1);
+    EXPECT_EQ(heard.samples, out);
+    device.setMixTap(nullptr, nullptr);
+    device.mix(out.data(), 300);
+    EXPECT_EQ(heard.calls, 1);
+}
+
 // With nothing draining the mix (no sound card), effects pile up only to
 // the voice limit, retiring the oldest.
 TEST_F(SdlAudioDeviceTest, VoiceLimitRetiresTheOldest) {

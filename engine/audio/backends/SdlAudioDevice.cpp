@@ -158,6 +158,12 @@ void SdlAudioDevice::setEffectsVolume(float v) {
     effectsVolume_ = clampVolume(v);
 }
 
+void SdlAudioDevice::setMixTap(MixTap tap, void* user) {
+    std::lock_guard lock(tapMutex_);
+    tap_ = tap;
+    tapUser_ = user;
+}
+
 void SdlAudioDevice::mix(float* out, size_t frames) {
     constexpr size_t C = Decoder::kChannels;
     std::fill(out, out + frames * C, 0.f);
@@ -186,6 +192,8 @@ void SdlAudioDevice::mix(float* out, size_t frames) {
         });
     }
     for (size_t i = 0; i < frames * C; ++i) out[i] = std::clamp(out[i], -1.f, 1.f);
+    std::lock_guard lock(tapMutex_);
+    if (tap_) tap_(tapUser_, out, frames);
 }
 
 void SdlAudioDevice::waitForDecoding() {

@@ -60,6 +60,14 @@ class SdlAudioDevice final : public AudioDevice {
     // sample clamped to -1..1. Audio thread (or a test, in Offline mode).
     void mix(float* out, size_t frames);
 
+    // Called on the audio thread with each buffer `mix` has just finished,
+    // outside the state lock: a slow tap holds up the output, never the
+    // game. For measuring what reaches the speakers. May be set or cleared
+    // at any time; once this returns, the old tap is not running and will
+    // not be called again, so its `user` may go.
+    using MixTap = void (*)(void* user, const float* out, size_t frames);
+    void setMixTap(MixTap tap, void* user);
+
     // Blocks until the effects asked for so far are decoded and the track is
     // buffered as far ahead as it goes. For tests and tools; the game never
     // waits on sound.
@@ -96,6 +104,10 @@ class SdlAudioDevice final : public AudioDevice {
     bool musicPaused_ = false;
     float musicVolume_ = 1.f;
     float effectsVolume_ = 1.f;
+
+    std::mutex tapMutex_; // guards the tap and is held while it runs
+    MixTap tap_ = nullptr;
+    void* tapUser_ = nullptr;
 
     bool sdlAudio_ = false; // we initialised SDL's audio subsystem
     uint32_t output_ = 0;   // SDL audio device, 0 when none
