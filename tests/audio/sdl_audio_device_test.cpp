@@ -283,8 +283,9 @@ TEST_F(SdlAudioDeviceTest, VoiceLimitRetiresTheOldest) {
 }
 
 // The real SDL path, on drivers that need no sound card: the dummy driver
-// opens and pulls the mix; a driver that is not there leaves a device that
-// still takes every call and keeps its state.
+// opens with the buffer size asked for (it takes any) and pulls the mix; a
+// driver that is not there leaves a device that still takes every call and
+// keeps its state.
 TEST(SdlAudioOutputTest, OpensWhereSdlCanAndKeepsStateWhereItCannot) {
     TempDir tmp;
     ASSERT_FALSE(tmp.path().empty());
@@ -292,13 +293,22 @@ TEST(SdlAudioOutputTest, OpensWhereSdlCanAndKeepsStateWhereItCannot) {
     ASSERT_EQ(test::writeSound(fx, kMonoWav, level(4410, 1, 0.25f)), "");
     const struct {
         const char* driver;
-        bool opens;
-    } cases[] = {{"dummy", true}, {"no-such-driver", false}};
+        size_t smallestBuffer;
+        size_t buffer; // frames the device gave; 0 without output
+    } cases[] = {
+        {"dummy", SdlAudioDevice::kSmallestBufferFrames, SdlAudioDevice::kSmallestBufferFrames},
+        {"dummy", 1024, 1024},
+        {"dummy", 0, SdlAudioDevice::kMinBufferFrames},
+        {"dummy", 100000, SdlAudioDevice::kLargestBufferFrames},
+        {"dummy", 300, 512},
+        {"no-such-driver", SdlAudioDevice::kSmallestBufferFrames, 0},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.driver);
+        SCOPED_TRACE(std::string(c.driver) + " asked for " + std::to_string(c.smallestBuffer));
         SDL_SetHint(SDL_HINT_AUDIODRIVER, c.driver);
-        SdlAudioDevice device;
-        EXPECT_EQ(device.hasOutput(), c.opens);
+        SdlAudioDevice device(SdlAudioDevice::Output::Speakers, c.smallestBuffer);
+        EXPECT_EQ(device.hasOutput(), c.buffer != 0);
+        EXPECT_EQ(device.bufferFrames(), c.buffer);
         device.playMusic(fx, true);
         device.pauseMusic();
         device.setMusicVolume(0.5f);

@@ -6,15 +6,13 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdio>
 
 namespace eng {
 
 namespace {
-
-// About 23 ms a buffer: short enough that a tap is heard at once, long
-// enough that a busy frame does not starve the callback.
-constexpr Uint16 kBufferFrames = 1024;
 
 float clampVolume(float v) {
     if (std::isnan(v) || v < 0.f) return 0.f;
@@ -28,7 +26,7 @@ void fillOutput(void* user, Uint8* stream, int bytes) {
 
 } // namespace
 
-SdlAudioDevice::SdlAudioDevice(Output output)
+SdlAudioDevice::SdlAudioDevice(Output output, size_t smallestBuffer)
     : clips_(kMaxEffectFrames, [this](const std::string& path) { noteFailure(path); }) {
     voices_.reserve(kMaxVoices + 1);
     if (output != Output::Speakers) return;
@@ -37,20 +35,36 @@ SdlAudioDevice::SdlAudioDevice(Output output)
         return;
     }
     sdlAudio_ = true;
+    openOutput(smallestBuffer);
+}
+
+void SdlAudioDevice::openOutput(size_t smallestBuffer) {
     SDL_AudioSpec want{};
     want.freq = Decoder::kRate;
     want.format = AUDIO_F32SYS;
     want.channels = Decoder::kChannels;
-    want.samples = kBufferFrames;
     want.callback = fillOutput;
     want.userdata = this;
     SDL_AudioSpec have{};
-    // No changes allowed: SDL converts to whatever the card wants.
-    output_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    // SDL wants a power of two.
+    const size_t first = std::bit_ceil(std::clamp(smallestBuffer, kMinBufferFrames, kLargestBufferFrames));
+    for (size_t frames = first; output_ == 0 && frames <= kLargestBufferFrames; frames *= 2) {
+        want.samples = static_cast<Uint16>(frames);
+        // Rate, format and channels stay ours (SDL converts to what the
+        // card wants). The buffer size may change: with it fixed, SDL would
+        // cut the device's own buffers into ours and add their length again.
+        output_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+    }
     if (output_ == 0) {
         log("sound: no audio output (%s); playing silently", SDL_GetError());
         return;
     }
+    bufferFrames_ = have.samples;
+    const char* driver = SDL_GetCurrentAudioDriver();
+    char line[128];
+    std::snprintf(line, sizeof line, "sound: %zu-frame buffers (%.1f ms) on the '%s' driver", bufferFrames_,
+                  1000.0 * static_cast<double>(bufferFrames_) / Decoder::kRate, driver ? driver : "?");
+    verboseOnce(line);
     SDL_PauseAudioDevice(output_, 0);
 }
 

@@ -3,6 +3,12 @@
 // stereo at 44100 Hz). One background track streamed from disk, and any
 // number of effects by id, each decoded once and kept.
 //
+// A tap is heard within about one device buffer of the frame that plays it,
+// so the buffers are as small as the device takes: the device is asked for
+// 256 frames (5.8 ms), then for 512, 1024 and 2048 when it refuses, and
+// may answer with a size of its own. Whatever it answers is what the mix is
+// asked for: SDL adds no buffering of its own between the two.
+//
 // When no output can be opened (no sound card, a CI box), the device still
 // takes every call and keeps its state, so the game runs silently; nothing
 // then drains the mix, and effects that would have ended stay listed until
@@ -35,8 +41,15 @@ class SdlAudioDevice final : public AudioDevice {
     static constexpr size_t kMaxVoices = 32; // effects sounding at once; the oldest makes room
     static constexpr size_t kMaxEffectFrames = 30 * Decoder::kRate; // longer effects are cut
     static constexpr size_t kMusicAheadFrames = 32768;              // ~0.74 s decoded ahead
+    static constexpr size_t kSmallestBufferFrames = 256;            // first asked of the device
+    static constexpr size_t kLargestBufferFrames = 2048;            // last asked before silence
+    static constexpr size_t kMinBufferFrames = 64;                  // asking for less asks for this
 
-    explicit SdlAudioDevice(Output output = Output::Speakers);
+    // `smallestBuffer` is the first buffer size, in frames, asked of the
+    // device (rounded up to a power of two, within the limits above); the
+    // doubles follow as above. A benchmark asks for 1024 to compare with the
+    // old fixed size.
+    explicit SdlAudioDevice(Output output = Output::Speakers, size_t smallestBuffer = kSmallestBufferFrames);
     ~SdlAudioDevice() override;
     SdlAudioDevice(const SdlAudioDevice&) = delete;
     SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
@@ -55,6 +68,8 @@ class SdlAudioDevice final : public AudioDevice {
 
     // True when an SDL output stream is open and pulling the mix.
     bool hasOutput() const { return output_ != 0; }
+    // Frames the output asks the mix for at a time; 0 without output.
+    size_t bufferFrames() const { return bufferFrames_; }
 
     // Writes the next `frames` interleaved stereo frames of the mix, each
     // sample clamped to -1..1. Audio thread (or a test, in Offline mode).
@@ -89,6 +104,7 @@ class SdlAudioDevice final : public AudioDevice {
         bool paused;
     };
 
+    void openOutput(size_t smallestBuffer);
     void noteFailure(const std::string& path); // any thread
     void reportFailures();                     // game thread
 
@@ -111,6 +127,7 @@ class SdlAudioDevice final : public AudioDevice {
 
     bool sdlAudio_ = false; // we initialised SDL's audio subsystem
     uint32_t output_ = 0;   // SDL audio device, 0 when none
+    size_t bufferFrames_ = 0;
 };
 
 } // namespace eng
