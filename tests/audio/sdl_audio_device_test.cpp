@@ -202,6 +202,48 @@ TEST_F(SdlAudioDeviceTest, NewMusicReplacesTheOldFromItsStart) {
     for (size_t i = 0; i < out.size(); ++i) ASSERT_NEAR(out[i], rampAt(i, kSongFrames), kTol) << i;
 }
 
+// Stereo effects keep their two sides (mono ones are kept as one channel,
+// which must not leak into these).
+TEST_F(SdlAudioDeviceTest, StereoEffectsKeepBothSides) {
+    std::vector<float> sides;
+    for (size_t i = 0; i < kRampFrames; ++i) sides.insert(sides.end(), {rampAt(i, kRampFrames), -0.25f});
+    const std::string stereo = write("sides.wav", kStereoWav, sides);
+    device.playEffect(1, stereo, false);
+    device.playEffect(2, levelA, false);
+    device.waitForDecoding();
+    std::vector<float> out(2 * 500);
+    device.mix(out.data(), 500);
+    for (size_t i = 0; i < 500; ++i) {
+        ASSERT_NEAR(out[2 * i], rampAt(i, kRampFrames) + 0.25f, kTol) << i;
+        ASSERT_NEAR(out[2 * i + 1], 0.f, kTol) << i;
+    }
+}
+
+// A preloaded effect is decoded before it is played: its first play sounds
+// what the file held at the preload, and the mono fixture is held as one
+// channel of floats.
+TEST_F(SdlAudioDeviceTest, PreloadedEffectsAreDecodedBeforeTheirFirstPlay) {
+    device.preloadEffect(levelA);
+    device.waitForDecoding();
+    EXPECT_EQ(device.decodedEffectBytes(), kLevelAFrames * sizeof(float));
+    EXPECT_EQ(device.effectCount(), 0u) << "a preload plays nothing";
+    write("a.wav", kMonoWav, level(kLevelAFrames, 1, 0.5f));
+    device.playEffect(1, levelA, false);
+    expectLevel(mix(100), 0, 100, 0.25f);
+}
+
+// Played before its preload is through, an effect still starts at its
+// first frame once it is in.
+TEST_F(SdlAudioDeviceTest, AnEffectPlayedWhileItsPreloadIsPendingStartsAtItsFirstFrame) {
+    device.preloadEffect(levelB);
+    device.preloadEffect(rampFx);
+    device.playEffect(1, rampFx, false);
+    device.waitForDecoding();
+    const auto out = mix(kRampFrames + 10);
+    for (size_t i = 0; i < kRampFrames; ++i) ASSERT_NEAR(out[i], rampAt(i, kRampFrames), kTol) << i;
+    expectLevel(out, kRampFrames, out.size(), 0.f);
+}
+
 // Effects are decoded once: changing the file afterwards changes nothing.
 TEST_F(SdlAudioDeviceTest, EffectsAreDecodedOnceAndKept) {
     device.playEffect(1, levelA, false);

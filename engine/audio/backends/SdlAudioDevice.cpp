@@ -19,6 +19,20 @@ float clampVolume(float v) {
     return std::min(v, 1.f);
 }
 
+// Adds `n` frames of `clip` from frame `at`, times `gain`, into stereo `to`.
+void addFrames(const Clip& clip, size_t at, size_t n, float gain, float* to) {
+    if (clip.channels == 1) {
+        const float* from = clip.samples.data() + at;
+        for (size_t i = 0; i < n; ++i) {
+            to[2 * i] += from[i] * gain;
+            to[2 * i + 1] += from[i] * gain;
+        }
+        return;
+    }
+    const float* from = clip.samples.data() + at * Decoder::kChannels;
+    for (size_t i = 0; i < n * Decoder::kChannels; ++i) to[i] += from[i] * gain;
+}
+
 void fillOutput(void* user, Uint8* stream, int bytes) {
     const auto frames = static_cast<size_t>(bytes) / (sizeof(float) * Decoder::kChannels);
     static_cast<SdlAudioDevice*>(user)->mix(reinterpret_cast<float*>(stream), frames);
@@ -134,6 +148,10 @@ void SdlAudioDevice::setMusicVolume(float v) {
     musicVolume_ = clampVolume(v);
 }
 
+void SdlAudioDevice::preloadEffect(const std::string& path) {
+    if (!path.empty()) clips_.preload(path);
+}
+
 void SdlAudioDevice::playEffect(int id, const std::string& path, bool loop) {
     reportFailures();
     if (path.empty()) return; // a missing sound is silence, and over at once
@@ -189,12 +207,9 @@ void SdlAudioDevice::mix(float* out, size_t frames) {
             if (v.paused || !v.clip->ready.load(std::memory_order_acquire)) return false;
             const size_t length = v.clip->frames();
             if (length == 0) return true; // did not decode: nothing will ever sound
-            const float* samples = v.clip->samples.data();
             for (size_t done = 0; done < frames;) {
                 const size_t n = std::min(frames - done, length - v.frame);
-                const float* from = samples + v.frame * C;
-                float* to = out + done * C;
-                for (size_t i = 0; i < n * C; ++i) to[i] += from[i] * gain;
+                addFrames(*v.clip, v.frame, n, gain, out + done * C);
                 v.frame += n;
                 done += n;
                 if (v.frame == length) {

@@ -1,7 +1,8 @@
 #pragma once
 // The real sound device: our own small mixer on an SDL2 output stream (float
 // stereo at 44100 Hz). One background track streamed from disk, and any
-// number of effects by id, each decoded once and kept.
+// number of effects by id, each decoded once and kept: ahead of its first
+// play when the host preloads it, else when it is first played.
 //
 // A tap is heard within about one device buffer of the frame that plays it,
 // so the buffers are as small as the device takes: the device is asked for
@@ -59,6 +60,7 @@ class SdlAudioDevice final : public AudioDevice {
     void resumeMusic() override;
     void stopMusic() override;
     void setMusicVolume(float v) override;
+    void preloadEffect(const std::string& path) override;
     void playEffect(int id, const std::string& path, bool loop) override;
     void stopEffect(int id) override;
     void stopAllEffects() override;
@@ -94,6 +96,9 @@ class SdlAudioDevice final : public AudioDevice {
     float effectsVolume() const;
     bool effectPlaying(int id) const; // still sounding, paused or waiting for its samples
     size_t effectCount() const;
+    // Bytes of samples held by the effects decoded so far (played or
+    // preloaded); the track streams and is not counted.
+    size_t decodedEffectBytes() const { return clips_.decodedBytes(); }
 
   private:
     struct Voice {
