@@ -16,15 +16,32 @@
 // random while before the tap, so where the output stands in its buffer
 // when the click is played does not follow the frame's phase.
 //
-// Counters (milliseconds): median and worst tap to sound over the run's
-// taps, and the median of tap to the play call (the frame wait alone).
-// Report with --benchmark_repetitions=5: the "max" statistic of worst_ms is
-// the worst of all taps.
+// The cases, compared within one run:
+//   old_1024_first_play       the old set-up: 1024-frame buffers asked for,
+//                             the click decoded when it is first played
+//   first_play                buffers as small as the device takes, no preload
+//   preloaded                 as the player runs: the pack's effects preloaded
+//                             when it loads the pack, done before the tap
+//   tap_during_preload        the tap comes while the pack is still decoding:
+//                             the click goes ahead of the rest
+//
+// Counters (milliseconds unless named): median and worst tap to sound over
+// the run's taps, the median of tap to the play call (the frame wait alone)
+// the buffer size the device gave, in frames, and the share of taps played
+// while some effect was still decoding (during_decode). Report with
+// --benchmark_repetitions=5: the "max" statistic of worst_ms is the worst of
+// all taps.
+//
+// BM_PreloadPack decodes the pack's effects as the player does at start-up
+// and reports what they hold: MB kept (mono sources kept as one channel)
+// against MB as the decoder hands them over (stereo floats).
+#include "engine/audio/PackEffects.h"
 #include "engine/audio/backends/SdlAudioDevice.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/MenuItem.h"
 #include "engine/nodes/Scene.h"
 #include "engine/platform/Engine.h"
+#include "engine/resources/AssetPaths.h"
 
 #include <benchmark/benchmark.h>
 
@@ -68,9 +85,17 @@ struct SoundProbe {
     }
 };
 
+enum class Preload { None, BeforeTap, DuringTap };
+
+struct Setup {
+    size_t smallestBuffer; // frames, first asked of the device
+    Preload preload;
+};
+
 struct Taps {
     std::vector<double> toSound; // ms
     std::vector<double> toPlay;  // ms
+    int beforePackDecoded = 0;   // clicks played while effects were still decoding
 };
 
 double worst(const std::vector<double>& v) {
@@ -99,8 +124,8 @@ Scene* buttonScene(Clock::time_point* playedAt) {
 // One tap, released `phase` (0..1) of a frame after a frame started.
 // Returns false when the device could not be opened or the click was
 // never heard.
-bool tapOnce(double phase, double settleMs, Taps& taps, benchmark::State& state) {
-    auto owned = std::make_unique<SdlAudioDevice>();
+bool tapOnce(const Setup& setup, double phase, double settleMs, Taps& taps, benchmark::State& state) {
+    auto owned = std::make_unique<SdlAudioDevice>(SdlAudioDevice::Output::Speakers, setup.smallestBuffer);
     SdlAudioDevice* device = owned.get();
     if (!device->hasOutput()) {
         state.SkipWithError("no SDL audio output (set SDL_AUDIODRIVER=dummy or disk)");
@@ -115,10 +140,14 @@ bool tapOnce(double phase, double settleMs, Taps& taps, benchmark::State& state)
     Engine& e = Engine::create(std::move(cfg));
     e.setFrameSize(1024, 768);
     e.setDesignResolution(1024, 768, ResolutionPolicy::ExactFit);
+    if (setup.preload != Preload::None) {
+        e.audio().preloadEffects(PackEffects::inPack(CHORES_ASSET_PACK));
+        if (setup.preload == Preload::BeforeTap) device->waitForDecoding();
+    }
     Clock::time_point playedAt{};
     e.runWithScene(buttonScene(&playedAt));
     e.frame();
-    std::this_thread::sleep_for(Millis(settleMs));
+    if (setup.preload != Preload::DuringTap) std::this_thread::sleep_for(Millis(settleMs));
     e.touchDown(0, kButton.x, kButton.y);
     e.frame();
     Clock::time_point frameStart = Clock::now();
@@ -129,6 +158,7 @@ bool tapOnce(double phase, double settleMs, Taps& taps, benchmark::State& state)
     e.touchUp(0, kButton.x, kButton.y);
     std::this_thread::sleep_until(frameStart + kFrame);
     e.frame();
+    const size_t decodedAtPlay = device->decodedEffectBytes();
 
     bool heard = false;
     for (const auto until = Clock::now() + kGiveUp; Clock::now() < until;) {
@@ -139,6 +169,9 @@ bool tapOnce(double phase, double settleMs, Taps& taps, benchmark::State& state)
         std::this_thread::sleep_for(std::chrono::microseconds(50));
     }
     device->setMixTap(nullptr, nullptr);
+    state.counters["buffer_frames"] = static_cast<double>(device->bufferFrames());
+    device->waitForDecoding();
+    if (decodedAtPlay < device->decodedEffectBytes()) ++taps.beforePackDecoded;
     Engine::destroy();
     if (!heard || playedAt == Clock::time_point{}) {
         state.SkipWithError("the click was never mixed");
@@ -151,7 +184,7 @@ bool tapOnce(double phase, double settleMs, Taps& taps, benchmark::State& state)
     return true;
 }
 
-void BM_TapToSound(benchmark::State& state) {
+void BM_TapToSound(benchmark::State& state, Setup setup) {
     setenv("SDL_AUDIODRIVER", "dummy", 0); // an explicit choice stays
     Taps taps;
     const double golden = (std::sqrt(5.0) - 1.0) / 2.0;
@@ -160,17 +193,50 @@ void BM_TapToSound(benchmark::State& state) {
     int i = 0;
     for (auto _ : state) {
         const double phase = std::fmod(golden * static_cast<double>(++i), 1.0);
-        if (!tapOnce(phase, settle(random), taps, state)) return;
+        if (!tapOnce(setup, phase, settle(random), taps, state)) return;
     }
     state.counters["median_ms"] = median(taps.toSound);
     state.counters["worst_ms"] = worst(taps.toSound);
     state.counters["to_play_ms"] = median(taps.toPlay);
+    state.counters["during_decode"] = static_cast<double>(taps.beforePackDecoded) /
+                                      static_cast<double>(std::max<size_t>(1, taps.toPlay.size()));
 }
 
-BENCHMARK(BM_TapToSound)
-    ->Iterations(kTaps)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("max", worst);
+#define TAP_CASE(name, ...)                                                                                  \
+    BENCHMARK_CAPTURE(BM_TapToSound, name, Setup{__VA_ARGS__})                                               \
+        ->Iterations(kTaps)                                                                                  \
+        ->UseManualTime()                                                                                    \
+        ->Unit(benchmark::kMillisecond)                                                                      \
+        ->ComputeStatistics("max", worst)
+TAP_CASE(old_1024_first_play, 1024, Preload::None);
+TAP_CASE(first_play, SdlAudioDevice::kSmallestBufferFrames, Preload::None);
+TAP_CASE(preloaded, SdlAudioDevice::kSmallestBufferFrames, Preload::BeforeTap);
+TAP_CASE(tap_during_preload, SdlAudioDevice::kSmallestBufferFrames, Preload::DuringTap);
+
+void BM_PreloadPack(benchmark::State& state) {
+    AssetPaths paths;
+    paths.setRoots({CHORES_ASSET_PACK});
+    const std::vector<std::string> effects = PackEffects::inPack(CHORES_ASSET_PACK);
+    if (effects.empty()) {
+        state.SkipWithError("the pack lists no effects: build the assets target");
+        return;
+    }
+    size_t kept = 0;
+    for (auto _ : state) {
+        SdlAudioDevice device(SdlAudioDevice::Output::Offline);
+        for (const std::string& name : effects)
+            if (auto path = paths.resolve(name)) device.preloadEffect(*path);
+        device.waitForDecoding();
+        kept = device.decodedEffectBytes();
+    }
+    size_t stereo = 0;
+    for (const std::string& name : effects)
+        if (auto path = paths.resolve(name)) stereo += Decoder::decodeFile(*path).size() * sizeof(float);
+    constexpr double kMB = 1024.0 * 1024.0;
+    state.counters["effects"] = static_cast<double>(effects.size());
+    state.counters["kept_MB"] = static_cast<double>(kept) / kMB;
+    state.counters["stereo_MB"] = static_cast<double>(stereo) / kMB;
+}
+BENCHMARK(BM_PreloadPack)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
