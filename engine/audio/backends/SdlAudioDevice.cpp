@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <cstdio>
 
 namespace eng {
 
@@ -74,11 +73,13 @@ void SdlAudioDevice::openOutput(size_t smallestBuffer) {
         return;
     }
     bufferFrames_ = have.samples;
-    const char* driver = SDL_GetCurrentAudioDriver();
-    char line[128];
-    std::snprintf(line, sizeof line, "sound: %zu-frame buffers (%.1f ms) on the '%s' driver", bufferFrames_,
-                  1000.0 * static_cast<double>(bufferFrames_) / Decoder::kRate, driver ? driver : "?");
-    verboseOnce(line);
+    // What the device gave, for a user who hears crackles (a size too small
+    // for the machine) or late taps (one larger than asked).
+    if (verbose()) {
+        const char* driver = SDL_GetCurrentAudioDriver();
+        log("sound: %zu-frame buffers (%.1f ms) on the '%s' driver", bufferFrames_,
+            1000.0 * static_cast<double>(bufferFrames_) / Decoder::kRate, driver ? driver : "?");
+    }
     SDL_PauseAudioDevice(output_, 0);
 }
 
