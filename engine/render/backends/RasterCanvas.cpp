@@ -94,20 +94,34 @@ struct Plane {
     bool finite() const { return std::isfinite(dx) && std::isfinite(dy); }
 };
 
-// Bilinear between the four texel centres around (fu, fv) in texels
-// (texel centres at whole numbers), clamped to the image: premultiplied.
-void sample(const RasterImage& image, double fu, double fv, unsigned (&out)[4]) {
-    const int w = image.width(), h = image.height();
-    fu = fu > 0 ? std::min(fu, static_cast<double>(w - 1)) : 0.0;
-    fv = fv > 0 ? std::min(fv, static_cast<double>(h - 1)) : 0.0;
-    // Weights in 256ths, rounded: a centre a hair short of a texel centre
-    // (interpolation leaves such hairs) takes that texel whole.
-    int x = static_cast<int>(fu), y = static_cast<int>(fv);
-    unsigned wx = static_cast<unsigned>((fu - x) * 256.0 + 0.5),
-             wy = static_cast<unsigned>((fv - y) * 256.0 + 0.5);
-    if (wx == 256) x += 1, wx = 0;
-    if (wy == 256) y += 1, wy = 0;
+// One axis of a bilinear sample: the texel at or before a centre f (texel
+// centres at whole numbers, clamped to the image's `size`) and the weight of
+// the next one, in 256ths, rounded: a centre a hair short of a texel centre
+// (interpolation leaves such hairs) takes that texel whole.
+struct Tap {
+    int at = 0;
+    unsigned weight = 0;
+};
+Tap tap(double f, int size) {
+    f = f > 0 ? std::min(f, static_cast<double>(size - 1)) : 0.0;
+    Tap t{static_cast<int>(f), 0};
+    t.weight = static_cast<unsigned>((f - t.at) * 256.0 + 0.5);
+    if (t.weight == 256) t.at += 1, t.weight = 0;
+    return t;
+}
+
+// Bilinear between the four texel centres around (u, v): premultiplied.
+void sample(const RasterImage& image, Tap u, Tap v, unsigned (&out)[4]) {
+    const int x = u.at, y = v.at;
+    const unsigned wx = u.weight, wy = v.weight;
     const std::uint8_t* p00 = image.texel(x, y);
+    // On a texel centre (most of any image drawn at its own size) the
+    // weights are whole and the sums below come to the texel itself.
+    if ((wx | wy) == 0) {
+        for (int k = 0; k < 4; ++k) out[k] = p00[k];
+        return;
+    }
+    const int w = image.width(), h = image.height();
     const std::uint8_t* p10 = image.texel(x + (x + 1 < w), y);
     const std::uint8_t* p01 = image.texel(x, y + (y + 1 < h));
     const std::uint8_t* p11 = image.texel(x + (x + 1 < w), y + (y + 1 < h));
@@ -227,13 +241,22 @@ void RasterCanvas::triangle(const RasterImage* image, PaintBlend blend, const Pa
         factors(v[0]->color, k);
         std::uint8_t* d =
             &pixels_[static_cast<std::size_t>(row) * pitch() + static_cast<std::size_t>(first) * 4];
+        // An image upright on the canvas keeps one texel row along the row.
+        const int th = image ? image->height() : 1;
+        Tap tv = tap(fv, th);
         for (int i = first; i <= last; ++i, d += 4) {
             unsigned t[4] = {255, 255, 255, 255};
-            if (image) sample(*image, fu, fv, t);
+            if (image) {
+                if (pv.dx != 0) tv = tap(fv, th);
+                sample(*image, tap(fu, image->width()), tv, t);
+            }
             if (!oneColour) factors({channel(col[0]), channel(col[1]), channel(col[2]), channel(col[3])}, k);
             // Premultiplied, a texel with no alpha has no colour either.
-            const unsigned sa = mul255(t[3], k[3]);
-            const unsigned s[3] = {mul255(t[0], k[0]), mul255(t[1], k[1]), mul255(t[2], k[2])};
+            // Times 255 (white, opaque: most nodes) it is the texel itself.
+            const bool untinted = k[0] == 255 && k[1] == 255 && k[2] == 255 && k[3] == 255;
+            const unsigned sa = untinted ? t[3] : mul255(t[3], k[3]);
+            const unsigned s[3] = {untinted ? t[0] : mul255(t[0], k[0]), untinted ? t[1] : mul255(t[1], k[1]),
+                                   untinted ? t[2] : mul255(t[2], k[2])};
             if (blend == PaintBlend::Add) {
                 for (int c = 0; c < 3; ++c) d[c] = static_cast<std::uint8_t>(std::min(255u, d[c] + s[c]));
             } else if (sa == 255) {
