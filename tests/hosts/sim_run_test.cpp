@@ -235,6 +235,7 @@ TEST_F(SimRunTest, DumpHasTheDocumentedKeysForEveryKind) {
             want.push_back(k);
         if (kind == "layer" || kind == "menu") want.push_back("touch");
         if (kind == "menu" || kind == "item") want.push_back("enabled");
+        if (kind == "label") want.insert(want.end(), {"font", "fontSize"});
         want.push_back("children");
         EXPECT_EQ(n->keys(), want) << kind;
     }
