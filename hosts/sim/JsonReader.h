@@ -1,0 +1,64 @@
+#pragma once
+// A small strict JSON reader: the runner's `expect` reads its dumps and its
+// script values with it, and the tests read traces and dumps. Object keys
+// keep their written order, so a key list compares exactly, and every value
+// knows where its text lies in what was read, so a message can quote the
+// value as it was written.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace chores::sim {
+
+struct Json {
+    enum class Type { Null, Bool, Number, String, Array, Object };
+    Type type = Type::Null;
+    bool b = false;
+    double num = 0;
+    std::string str;                                  // strings, unescaped
+    std::vector<Json> items;                          // arrays
+    std::vector<std::pair<std::string, Json>> fields; // objects, in order
+    // The value's text in what was read: [begin, end) as byte offsets.
+    std::size_t begin = 0, end = 0;
+
+    const Json* get(std::string_view key) const {
+        for (const auto& [k, v] : fields)
+            if (k == key) return &v;
+        return nullptr;
+    }
+    bool has(std::string_view key) const { return get(key) != nullptr; }
+    std::vector<std::string> keys() const {
+        std::vector<std::string> out;
+        for (const auto& f : fields) out.push_back(f.first);
+        return out;
+    }
+};
+
+class JsonReader {
+  public:
+    // Deeper nesting than this is refused rather than followed.
+    static constexpr int kMaxDepth = 200;
+
+    // The value of the whole text, or nothing when it is not exactly one
+    // JSON value (surrounding white space allowed).
+    static std::optional<Json> parse(std::string_view text);
+
+  private:
+    explicit JsonReader(std::string_view t) : t_(t) {}
+    void skipSpace();
+    bool literal(std::string_view word);
+    bool value(Json& v, int depth);
+    bool number(Json& v);
+    bool string(std::string& out);
+    bool hex4(unsigned& code);
+    bool array(Json& v, int depth);
+    bool object(Json& v, int depth);
+
+    std::string_view t_;
+    std::size_t pos_ = 0;
+};
+
+} // namespace chores::sim
