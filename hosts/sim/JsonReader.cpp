@@ -28,6 +28,25 @@ void appendUtf8(std::string& out, unsigned cp) {
 
 } // namespace
 
+Json::Json() = default;
+Json::Json(const Json&) = default;
+Json::Json(Json&&) noexcept = default;
+Json& Json::operator=(const Json&) = default;
+Json& Json::operator=(Json&&) noexcept = default;
+Json::~Json() = default;
+
+const Json* Json::get(std::string_view key) const {
+    for (const auto& [k, v] : fields)
+        if (k == key) return &v;
+    return nullptr;
+}
+
+std::vector<std::string> Json::keys() const {
+    std::vector<std::string> out;
+    for (const auto& f : fields) out.push_back(f.first);
+    return out;
+}
+
 std::optional<Json> JsonReader::parse(std::string_view text) {
     JsonReader r(text);
     Json v;

@@ -14,6 +14,16 @@
 namespace chores::sim {
 
 struct Json {
+    // Declared here, defined where Json is whole: a pair holding a Json asks
+    // whether a Json can be copied while the pair itself is still being
+    // made, and the answer must not need the pair.
+    Json();
+    Json(const Json&);
+    Json(Json&&) noexcept;
+    Json& operator=(const Json&);
+    Json& operator=(Json&&) noexcept;
+    ~Json();
+
     enum class Type { Null, Bool, Number, String, Array, Object };
     Type type = Type::Null;
     bool b = false;
@@ -24,17 +34,11 @@ struct Json {
     // The value's text in what was read: [begin, end) as byte offsets.
     std::size_t begin = 0, end = 0;
 
-    const Json* get(std::string_view key) const {
-        for (const auto& [k, v] : fields)
-            if (k == key) return &v;
-        return nullptr;
-    }
+    // The field `key` of an object; null when there is none.
+    const Json* get(std::string_view key) const;
     bool has(std::string_view key) const { return get(key) != nullptr; }
-    std::vector<std::string> keys() const {
-        std::vector<std::string> out;
-        for (const auto& f : fields) out.push_back(f.first);
-        return out;
-    }
+    // An object's keys, in their written order.
+    std::vector<std::string> keys() const;
 };
 
 class JsonReader {

@@ -10,6 +10,8 @@
 //   drag ... S         down F + 1, move i at F+1+i  N + 1, N = round(S * 60)
 //                      (i = 1..N, move N at the end point), up F + N + 2
 // So a tap's or drag's final lift waits for whatever runs the next frame.
+// `relaunch` and `expect` run no frames: a relaunched game's first frame is
+// the next one run.
 //
 // `expect PATH OP VALUE` checks one value in place (Expectation.h); its
 // VALUE and the searches in its PATH may be JSON strings in double quotes,
