@@ -1,7 +1,10 @@
 #pragma once
 // Deterministic random sources. Both are seedable so a scripted run replays
-// exactly; neither reads global state.
+// exactly; neither reads global state. Each may be watched: `onDraw` sees
+// every value handed out (the runner's trace of draws); unset, it costs one
+// test per draw. Seeding draws nothing.
 #include <cstdint>
+#include <functional>
 
 namespace eng {
 
@@ -14,8 +17,11 @@ class Random {
     // Uniform float in [-1, 1], used by effects that need noise.
     float minusOneToOne() { return static_cast<float>(next() >> 8) / 8388607.5f - 1.f; }
 
+    std::function<void(std::uint32_t value)> onDraw;
+
   private:
     void seed_(std::uint64_t s);
+    std::uint32_t step();
     std::uint64_t state_ = 0;
     std::uint64_t inc_ = 0;
 };
@@ -26,6 +32,8 @@ class PlatformRandom {
   public:
     void seed(std::uint32_t s) { state_ = s; }
     std::int32_t next();
+
+    std::function<void(std::int32_t value)> onDraw;
 
   private:
     std::uint32_t state_ = 1;

@@ -62,7 +62,8 @@ Engine& Engine::get() {
 Engine::Engine(EngineConfig config)
     : audio_(), settings_(config.settingsPath), textures_(assets_), random_(config.seed),
       effectsRandom_(config.seed ^ 0x9e3779b97f4a7c15ULL),
-      clock_(config.clock ? std::move(config.clock) : std::make_unique<SystemClock>()) {
+      clock_(config.clock ? std::move(config.clock) : std::make_unique<SystemClock>()),
+      frameCount_(config.framesBefore) {
     assets_.setRoots(std::move(config.assetRoots));
     textures_.setExpectedSizes(std::move(config.imageSizes));
     audio_ = std::make_unique<AudioEngine>(orRecording(std::move(config.audio)), assets_);

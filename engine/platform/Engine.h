@@ -44,6 +44,9 @@ struct EngineConfig {
     std::vector<std::string> assetRoots; // searched in order
     ImageSizes imageSizes;               // the manifest's; empty: every image its file's size
     std::uint64_t seed = 1;              // engine random source
+    // Frames counted before this engine: a host that launches the game again
+    // in the same session (the runner's relaunch) goes on counting.
+    std::uint64_t framesBefore = 0;
 };
 
 // Watches engine-level events (the runner's trace).
@@ -88,7 +91,7 @@ class Engine {
     void frames(int n) {
         for (int i = 0; i < n; ++i) frame();
     }
-    // Frames run since the engine was created.
+    // Frames run since the engine was created, after EngineConfig::framesBefore.
     std::uint64_t frameCount() const { return frameCount_; }
 
     // --- view and design frame --------------------------------------------

@@ -24,6 +24,7 @@ void Notifications::remove(const std::string& name, const void* owner) {
 }
 
 void Notifications::post(const std::string& name) {
+    if (onPost) onPost(name);
     // Callbacks may add and remove observers, so walk a snapshot of serials
     // and look each one up again before calling it.
     std::vector<std::uint64_t> due;

@@ -19,6 +19,10 @@ class Notifications {
     void post(const std::string& name);
     std::size_t observerCount() const { return obs_.size(); }
 
+    // Sees every name posted, observed or not, before its observers run (the
+    // runner's trace).
+    std::function<void(const std::string& name)> onPost;
+
   private:
     // Serials grow with every add, so obs_ stays sorted by serial and a post
     // can find a snapshot's entries again after callbacks changed the list.

@@ -14,4 +14,8 @@ extern std::int32_t char_flag;
 // The design frame the launch sequence fixes (1024 x 768 points).
 extern eng::Size My_ScreenSize;
 
+// Every global back to what a new process starts with, for a host that
+// launches the game again in the same process (the runner's relaunch).
+void resetGlobals();
+
 } // namespace chores

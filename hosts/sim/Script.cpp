@@ -37,6 +37,8 @@ constexpr Syntax kSyntax[] = {
     {"surface", Op::Surface, 0, ""},
     {"dump", Op::Dump, 1, "FILE"},
     {"screenshot", Op::Screenshot, 1, "FILE"},
+    {"relaunch", Op::Relaunch, 0, ""},
+    {"expect", Op::Expect, 3, "PATH OP VALUE"},
 };
 
 bool isSpace(char c) {
@@ -59,6 +61,27 @@ std::vector<std::string_view> tokens(std::string_view line) {
 struct Bad {
     std::string what;
 };
+
+// The words of an `expect` line: a double-quoted JSON string inside a word
+// is part of it, spaces, '#' and escaped quotes included; '#' elsewhere
+// starts the comment.
+std::vector<std::string_view> quotedTokens(std::string_view line) {
+    std::vector<std::string_view> out;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && isSpace(line[i])) ++i;
+        if (i < line.size() && line[i] == '#') break;
+        const std::size_t start = i;
+        while (i < line.size() && !isSpace(line[i]) && line[i] != '#') {
+            if (line[i++] != '"') continue;
+            while (i < line.size() && line[i] != '"') i += line[i] == '\\' ? 2 : 1;
+            if (i >= line.size()) throw Bad{"expect: a quoted string is not closed"};
+            ++i;
+        }
+        if (i > start) out.push_back(line.substr(start, i - start));
+    }
+    return out;
+}
 
 using host::quotedText;
 
@@ -175,10 +198,15 @@ ScriptCommand parseLine(const std::vector<std::string_view>& tok) {
     case Op::Screenshot:
         c.file = fileName(cmd, tok[1]);
         break;
+    case Op::Expect:
+        if (std::optional<std::string> error = parseExpectation(tok[1], tok[2], tok[3], c.expect))
+            throw Bad{*error};
+        break;
     case Op::Back:
     case Op::Background:
     case Op::Foreground:
     case Op::Surface:
+    case Op::Relaunch:
         break;
     }
     return c;
@@ -193,13 +221,15 @@ ScriptParse parseScript(std::string_view text) {
     while (pos <= text.size()) {
         std::size_t end = text.find('\n', pos);
         if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(pos, end - pos);
+        const std::string_view whole = text.substr(pos, end - pos);
         pos = end + 1;
         ++lineNo;
+        std::string_view line = whole;
         if (const auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
-        const auto tok = tokens(line);
+        auto tok = tokens(line);
         if (tok.empty()) continue;
         try {
+            if (tok[0] == "expect") tok = quotedTokens(whole);
             ScriptCommand c = parseLine(tok);
             c.line = lineNo;
             out.commands.push_back(std::move(c));

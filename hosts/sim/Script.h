@@ -10,6 +10,14 @@
 //   drag ... S         down F + 1, move i at F+1+i  N + 1, N = round(S * 60)
 //                      (i = 1..N, move N at the end point), up F + N + 2
 // So a tap's or drag's final lift waits for whatever runs the next frame.
+// `relaunch` and `expect` run no frames: a relaunched game's first frame is
+// the next one run.
+//
+// `expect PATH OP VALUE` checks one value in place (Expectation.h); its
+// VALUE and the searches in its PATH may be JSON strings in double quotes,
+// which may hold spaces and '#'.
+#include "hosts/sim/Expectation.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -36,7 +44,9 @@ struct ScriptCommand {
         Foreground,
         Surface,
         Dump,
-        Screenshot
+        Screenshot,
+        Relaunch,
+        Expect
     };
     Op op = Op::Frames;
     int line = 0;            // 1-based line of the script
@@ -44,6 +54,7 @@ struct ScriptCommand {
     int touchId = 0;
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0; // world points; x2/y2: drag end
     std::string file;                     // Dump, Screenshot
+    Expectation expect;                   // Expect
 };
 
 struct ScriptParse {

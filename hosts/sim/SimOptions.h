@@ -1,7 +1,8 @@
 #pragma once
 // The runner's command line:
 //   chores-sim [--seed N] [--size WxH] [--start CLASS] [--char N] [--trace FILE]
-//              [--assets DIR] [--pack DIR] [--no-host-class] [--help] SCRIPT
+//              [--trace-random] [--settings FILE] [--assets DIR] [--pack DIR]
+//              [--no-host-class] [--help] SCRIPT
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,13 +13,15 @@ struct SimOptions {
     std::uint64_t seed = 1;
     int width = 1024; // device pixels passed to native start
     int height = 768;
-    std::string startClass; // empty: the home screen
-    int charFlag = 0;       // 0: leave the game's own value
-    std::string traceFile;  // empty: no trace
-    std::string assetsDir;  // empty: only the default pack
-    std::string packDir;    // empty: the pack the build generated
-    bool hostClass = true;  // false: the host lacks the host class
-    bool help = false;      // --help: nothing else was read, no script needed
+    std::string startClass;   // empty: the home screen
+    int charFlag = 0;         // 0: leave the game's own value
+    std::string traceFile;    // empty: no trace
+    bool traceRandom = false; // every random draw in the trace too
+    std::string settingsFile; // empty: a fresh one in a temporary folder
+    std::string assetsDir;    // empty: only the default pack
+    std::string packDir;      // empty: the pack the build generated
+    bool hostClass = true;    // false: the host lacks the host class
+    bool help = false;        // --help: nothing else was read, no script needed
     std::string script;
 };
 

@@ -1,8 +1,10 @@
 #pragma once
 // One scripted run: creates the engine with silent, fixed services (a
-// recording audio device, a clock fixed at the seed, settings in a fresh
-// temporary folder), starts the game through its native entry as a host
-// would, then plays the script frame by frame as fast as it can.
+// recording audio device, a clock fixed at the seed, settings in the
+// --settings file or a fresh temporary folder), starts the game through its
+// native entry as a host would, then plays the script frame by frame as fast
+// as it can. A `relaunch` ends the game and starts it again cold, with a new
+// engine over the same settings file.
 #include "hosts/common/GameEntry.h"
 #include "hosts/sim/Script.h"
 #include "hosts/sim/SimOptions.h"
@@ -18,6 +20,7 @@ namespace chores::sim {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitBadInput = 2;     // command line, script, files
 inline constexpr int kExitNoScreenshot = 3; // no renderer in this build
+inline constexpr int kExitExpectFailed = 3; // an `expect` did not hold
 
 using EntryFactory = std::function<std::unique_ptr<host::GameEntry>(const host::LaunchOptions&,
                                                                     std::shared_ptr<host::HostCalls>)>;

@@ -78,6 +78,11 @@ void TraceWriter::attach(eng::Engine& engine) {
     engine.setObserver(this);
     engine.audio().listener = [this](const eng::AudioEvent& e) { audio(e); };
     engine.settings().onWrite = [this](const std::string& key, bool value) { settings(key, value); };
+    engine.notifications().onPost = [this](const std::string& name) { notify(name); };
+    if (traceRandom_) {
+        engine.random().onDraw = [this](std::uint32_t v) { random("engine", v); };
+        engine.platformRandom().onDraw = [this](std::int32_t v) { random("platform", v); };
+    }
     eng::setLogSink([this](std::string_view line) { log(line); });
 }
 
@@ -88,6 +93,9 @@ void TraceWriter::detach() {
         engine_->setObserver(nullptr);
         engine_->audio().listener = nullptr;
         engine_->settings().onWrite = nullptr;
+        engine_->notifications().onPost = nullptr;
+        engine_->random().onDraw = nullptr;
+        engine_->platformRandom().onDraw = nullptr;
     }
     engine_ = nullptr;
 }
@@ -164,6 +172,22 @@ void TraceWriter::log(std::string_view text) {
 
 void TraceWriter::settings(const std::string& key, bool value) {
     emit("\"ev\":\"settings\",\"key\":" + jsonQuote(key) + ",\"value\":" + (value ? "true" : "false"));
+}
+
+void TraceWriter::notify(const std::string& name) {
+    emit("\"ev\":\"notify\",\"name\":" + jsonQuote(name));
+}
+
+void TraceWriter::random(const char* source, std::int64_t value) {
+    emit("\"ev\":\"random\",\"source\":" + jsonQuote(source) + ",\"value\":" + std::to_string(value));
+}
+
+void TraceWriter::relaunch() {
+    emit("\"ev\":\"relaunch\"");
+}
+
+void TraceWriter::expectFailed(int line, const std::string& message) {
+    emit("\"ev\":\"expect_failed\",\"line\":" + std::to_string(line) + ",\"message\":" + jsonQuote(message));
 }
 
 } // namespace chores::sim

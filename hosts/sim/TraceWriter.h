@@ -2,7 +2,11 @@
 // The runner's trace: JSON Lines, one event per line, each stamped with the
 // engine's frame count at the moment it happens (0 before the first frame).
 // It watches the engine (scene starts, pause and frame-loop changes), the
-// audio engine, the settings store, the platform log and the host calls.
+// audio engine, the settings store, the platform log, the notifications
+// posted and the host calls; with random draws on, the engine's and the
+// platform's random sources (not the effects' stream of particle noise,
+// which never changes what the game does). The runner adds its own
+// relaunches and failed checks.
 //
 // A trace file gets each line whole, in one write, as the event happens:
 // nothing waits in a buffer of ours, so a run that crashes or is killed
@@ -30,6 +34,8 @@ class TraceWriter final : public eng::EngineObserver {
     // Hooks every source of events into this writer; detach() undoes it.
     void attach(eng::Engine& engine);
     void detach();
+    // Whether the next attach() hooks the random sources too.
+    void traceRandom(bool on) { traceRandom_ = on; }
 
     void sceneStarted(eng::Scene* scene) override;
     void engineState(const char* state) override;
@@ -37,6 +43,11 @@ class TraceWriter final : public eng::EngineObserver {
     void host(const char* method);
     void log(std::string_view text);
     void settings(const std::string& key, bool value);
+    void notify(const std::string& name);
+    // `source`: "engine" or "platform".
+    void random(const char* source, std::int64_t value);
+    void relaunch();
+    void expectFailed(int line, const std::string& message);
 
     // False once a write has failed.
     bool good() const { return !failed_ && (!out_ || out_->good()); }
@@ -48,6 +59,7 @@ class TraceWriter final : public eng::EngineObserver {
     std::ostream* out_;
     int fd_ = -1; // the trace file, when there is one
     bool failed_ = false;
+    bool traceRandom_ = false;
     eng::Engine* engine_ = nullptr;
     std::uint64_t lines_ = 0;
 };

@@ -6,6 +6,7 @@
 #include "support/EngineFixture.h"
 
 #include <string>
+#include <vector>
 
 namespace eng::test {
 namespace {
@@ -123,6 +124,44 @@ TEST_F(EngineTest, PlatformGeneratorRepeatsAfterReseeding) {
     EXPECT_EQ(p.next(), first);
     EXPECT_EQ(p.next(), second);
     EXPECT_GE(first, 0);
+}
+
+// A watcher sees each value handed out, as the caller gets it; seeding
+// draws nothing, and watching changes no draw.
+TEST_F(EngineTest, RandomSourcesShowEveryDrawToTheirWatcher) {
+    std::vector<std::uint32_t> seen;
+    Random watched(7), plain(7);
+    watched.onDraw = [&seen](std::uint32_t v) { seen.push_back(v); };
+    watched.seed(9);
+    plain.seed(9);
+    EXPECT_TRUE(seen.empty()) << "seeding is not a draw";
+    std::vector<std::uint32_t> handed;
+    for (int i = 0; i < 3; ++i) handed.push_back(watched.next());
+    watched.minusOneToOne(); // the effects' noise is a draw as well
+    ASSERT_EQ(seen.size(), 4u);
+    seen.pop_back();
+    EXPECT_EQ(seen, handed);
+    for (const std::uint32_t v : handed) EXPECT_EQ(v, plain.next());
+
+    std::vector<std::int32_t> platformSeen;
+    PlatformRandom platform, platformPlain;
+    platform.onDraw = [&platformSeen](std::int32_t v) { platformSeen.push_back(v); };
+    platform.seed(1000);
+    platformPlain.seed(1000);
+    EXPECT_TRUE(platformSeen.empty());
+    const std::int32_t first = platform.next();
+    EXPECT_EQ(first, platformPlain.next());
+    EXPECT_EQ(platformSeen, std::vector<std::int32_t>{first});
+}
+
+TEST_F(EngineTest, FrameCountGoesOnFromFramesBefore) {
+    EngineConfig cfg;
+    cfg.framesBefore = 500;
+    Engine& e = Engine::create(std::move(cfg));
+    engine = &e;
+    EXPECT_EQ(e.frameCount(), 500u);
+    e.frame();
+    EXPECT_EQ(e.frameCount(), 501u);
 }
 
 TEST_F(EngineTest, WinSizeIsTheFrameUntilADesignResolutionIsSet) {

@@ -120,5 +120,22 @@ TEST_F(NotificationsTest, PostFromInsideAPost) {
     EXPECT_EQ(calls, (std::vector<std::string>{"outer", "inner"}));
 }
 
+// The trace's view: every name posted, in order, whether anyone observes it
+// or not, and before its observers run (so a post they make comes after).
+TEST_F(NotificationsTest, OnPostSeesEveryNameBeforeItsObservers) {
+    n.onPost = [this](const std::string& name) { calls.push_back("posted " + name); };
+    n.add("outer", &a, [this] {
+        calls.push_back("outer");
+        n.post("inner");
+    });
+    n.post("nobody listens");
+    n.post("outer");
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"posted nobody listens", "posted outer", "outer", "posted inner"}));
+    n.onPost = nullptr;
+    n.post("outer");
+    EXPECT_EQ(calls.size(), 5u);
+}
+
 } // namespace
 } // namespace eng

@@ -1,7 +1,9 @@
 // The runner's script reader: any text gives either commands the player
 // can run as they stand (frame counts, coordinates, touch ids and file names
 // inside their limits) or one "line N: ..." message about a line of the
-// text, short and printable whatever the line held.
+// text, short and printable whatever the line held. Each `expect` it reads
+// is also checked against a small dump: it holds, or says why not in a
+// printable line.
 #include "hosts/sim/Script.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/MessageCheck.h"
@@ -27,6 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     using Op = chores::sim::ScriptCommand::Op;
+    static const std::string kDump =
+        R"({"frame":3,"scene":"A","paused":false,"root":{"kind":"scene","tag":-1,"children":[)"
+        R"({"kind":"layer","class":"A","state":{"n":1},"children":[{"kind":"label","text":"X 2","children":[]}]}]}})";
+    static const chores::sim::Json kDoc = *chores::sim::JsonReader::parse(kDump);
     int previous = 0;
     for (const chores::sim::ScriptCommand& c : parsed.commands) {
         FUZZ_CHECK(c.line > previous && c.line <= lines);
@@ -36,6 +42,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (float v : {c.x1, c.y1, c.x2, c.y2})
             FUZZ_CHECK(std::isfinite(v) && std::fabs(v) <= chores::sim::kMaxCoordinate);
         if (c.op == Op::Dump || c.op == Op::Screenshot) FUZZ_CHECK(!c.file.empty() && c.file.back() != '/');
+        // A check keeps its words as written, for the message it may fail with.
+        if (c.op == Op::Expect) {
+            FUZZ_CHECK(!c.expect.path.empty() && !c.expect.op.empty() && !c.expect.value.empty());
+            const auto failure =
+                chores::sim::checkExpectation(c.expect, kDoc, kDump, [](const std::string& key) {
+                    return std::optional<bool>(key == "on");
+                });
+            if (failure) chores::fuzz::checkMessage(*failure);
+        }
     }
     return 0;
 }

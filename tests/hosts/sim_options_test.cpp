@@ -26,6 +26,8 @@ TEST(SimOptions, DefaultsNeedOnlyAScript) {
     EXPECT_EQ(o.startClass, "");
     EXPECT_EQ(o.charFlag, 0);
     EXPECT_EQ(o.traceFile, "");
+    EXPECT_FALSE(o.traceRandom);
+    EXPECT_EQ(o.settingsFile, "");
     EXPECT_EQ(o.assetsDir, "");
     EXPECT_EQ(o.packDir, "");
     EXPECT_TRUE(o.hostClass);
@@ -35,7 +37,8 @@ TEST(SimOptions, DefaultsNeedOnlyAScript) {
 TEST(SimOptions, EveryOptionInAnyOrder) {
     const OptionsParse p =
         parseOptions({"--no-host-class", "--seed", "42", "--size", "1920x1080", "s.script", "--start",
-                      "MarketScene", "--char", "3", "--trace", "t.jsonl", "--assets", "art", "--pack", "p"});
+                      "MarketScene", "--char", "3", "--trace", "t.jsonl", "--assets", "art", "--pack", "p",
+                      "--trace-random", "--settings", "kept.txt"});
     ASSERT_TRUE(p.ok()) << p.error;
     const SimOptions& o = p.options;
     EXPECT_EQ(o.seed, 42u);
@@ -44,6 +47,8 @@ TEST(SimOptions, EveryOptionInAnyOrder) {
     EXPECT_EQ(o.startClass, "MarketScene");
     EXPECT_EQ(o.charFlag, 3);
     EXPECT_EQ(o.traceFile, "t.jsonl");
+    EXPECT_TRUE(o.traceRandom);
+    EXPECT_EQ(o.settingsFile, "kept.txt");
     EXPECT_EQ(o.assetsDir, "art");
     EXPECT_EQ(o.packDir, "p");
     EXPECT_FALSE(o.hostClass);
@@ -74,6 +79,8 @@ TEST(SimOptions, BadCommandLines) {
         {{"--char", "two", "a"}, "--char: 'two' is not a whole number of 0 or more"},
         {{"--start", "", "a"}, "--start: the class name is empty"},
         {{"--trace", "", "a"}, "--trace: the file name is empty"},
+        {{"--settings", "", "a"}, "--settings: the file name is empty"},
+        {{"a", "--settings"}, "--settings needs a value"},
         {{"--assets", "", "a"}, "--assets: the folder name is empty"},
         {{"-x", "a"}, "unknown option '-x'"},
         {{"--seed", "x", "--help"}, "--seed: 'x' is not a whole number from 0 to 2^63-1"},
@@ -117,6 +124,8 @@ const Documented kEveryOption[] = {
     {"--start CLASS", {"--start", "MarketScene"}},
     {"--char N", {"--char", "3"}},
     {"--trace FILE", {"--trace", "t.jsonl"}},
+    {"--trace-random", {"--trace-random"}},
+    {"--settings FILE", {"--settings", "kept.txt"}},
     {"--assets DIR", {"--assets", "art"}},
     {"--pack DIR", {"--pack", "pack"}},
     {"--no-host-class", {"--no-host-class"}},

@@ -1,6 +1,7 @@
 // Whole runs of chores-sim on the engine demo: the trace of a scripted
 // session frame by frame, the dump's keys, world taps at several device
 // sizes, failures with their exit statuses, and replay determinism.
+#include "engine/core/Random.h"
 #include "engine/platform/Engine.h"
 #include "hosts/common/DemoEntry.h"
 #include "hosts/common/DemoScene.h"
@@ -69,8 +70,9 @@ class SimRunTest : public ::testing::Test {
 
     std::string path(const std::string& name) const { return dir.path() + "/" + name; }
 
-    // Runs `script` on the demo with `extra` options and a trace file.
-    RunResult run(const std::string& script, Args extra = {}) {
+    // Runs `script` on the demo (or what `factory` makes) with `extra`
+    // options and a trace file.
+    RunResult run(const std::string& script, Args extra = {}, EntryFactory factory = host::makeDemoEntry) {
         {
             std::ofstream f(path("run.script"), std::ios::binary | std::ios::trunc);
             f << script;
@@ -80,7 +82,7 @@ class SimRunTest : public ::testing::Test {
         args.push_back(path("run.script"));
         std::ostringstream err;
         RunResult r;
-        r.status = simMain(args, err, host::makeDemoEntry);
+        r.status = simMain(args, err, std::move(factory));
         r.err = err.str();
         r.trace = splitLines(readFile(path("trace.jsonl")));
         return r;
@@ -173,7 +175,8 @@ TEST_F(SimRunTest, SessionEventsLandOnTheirFrames) {
         {"surface restores without a second launch",
          "frames 1\nsurface\nframes 1\n",
          {},
-         {R"({"frame":1,"ev":"log","text":"demo: drawing surface restored"})"}},
+         {R"({"frame":1,"ev":"notify","name":"event_come_to_foreground"})",
+          R"({"frame":1,"ev":"log","text":"demo: drawing surface restored"})"}},
         {"a host without the class traces no calls",
          "tap 512 200\nframes 2\n",
          {"--no-host-class"},
@@ -366,12 +369,186 @@ TEST_F(SimRunTest, FailuresExitWithTheirStatusAndMessage) {
          kExitBadInput,
          "--pack: no folder '" + path("no-pack") + "'"},
         {"bad option", "frames 1\n", {"--size", "big"}, kExitBadInput, "--size: 'big' is not WxH"},
+        {"settings in a missing folder",
+         "frames 1\n",
+         {"--settings", path("no/such/s.txt")},
+         kExitBadInput,
+         "--settings: no folder '" + path("no/such") + "'"},
+        {"settings file that is a folder",
+         "frames 1\n",
+         {"--settings", dir.path()},
+         kExitBadInput,
+         "--settings: '" + dir.path() + "' is a folder, not a file"},
+        {"settings file that is a device",
+         "frames 1\n",
+         {"--settings", "/dev/null"},
+         kExitBadInput,
+         "--settings: '/dev/null' is not a regular file"},
+        {"a check that does not hold",
+         "frames 1\nexpect scene == \"Home\"\n",
+         {},
+         kExitExpectFailed,
+         "line 2: expected scene == \"Home\", got \"DemoScene\""},
     };
     for (const Case& c : cases) {
         const RunResult r = run(c.script, c.args);
         EXPECT_EQ(r.status, c.status) << c.name;
         EXPECT_NE(r.err.find(c.err), std::string::npos) << c.name << ": " << r.err;
     }
+}
+
+// The phone ends an app from the background: the runner sends it there
+// unless the script already has, ends the game, and starts it cold on a new
+// engine, the launch traced again with the frames counting on.
+TEST_F(SimRunTest, RelaunchEndsTheAppFromTheBackgroundAndStartsItAgain) {
+    const Lines away = {R"({"frame":3,"ev":"engine","state":"stopped"})", R"({"frame":3,"ev":"music_pause"})",
+                        R"({"frame":3,"ev":"effects_pause_all"})"};
+    const Lines back = {R"({"frame":3,"ev":"engine","state":"started"})",
+                        R"({"frame":3,"ev":"music_resume"})", R"({"frame":3,"ev":"effects_resume_all"})"};
+    const Lines again = {
+        R"({"frame":3,"ev":"relaunch"})",
+        R"({"frame":3,"ev":"music_play","file":"BG_SOUND.m4a","loop":true})",
+        R"({"frame":3,"ev":"music_volume","value":1})",
+        R"({"frame":3,"ev":"settings","key":"demo_started","value":true})",
+        R"({"frame":4,"ev":"scene","name":"DemoScene"})",
+    };
+    auto join = [](std::initializer_list<Lines> parts) {
+        Lines all;
+        for (const Lines& p : parts) all.insert(all.end(), p.begin(), p.end());
+        return all;
+    };
+    struct Case {
+        const char* name;
+        std::string script;
+        Lines after;
+    };
+    const Case cases[] = {
+        {"from the front", "frames 3\nrelaunch\nframes 1\n", join({away, again})},
+        {"already in the background", "frames 3\nbackground\nrelaunch\nframes 1\n", join({away, again})},
+        {"back in front first", "frames 3\nbackground\nforeground\nrelaunch\nframes 1\n",
+         join({away, back, away, again})},
+    };
+    for (const Case& c : cases) {
+        const RunResult r =
+            run(c.script + "expect frame == 4\nexpect scene == \"DemoScene\"\n", {"--size", "2048x1152"});
+        EXPECT_EQ(r.status, kExitOk) << c.name << ": " << r.err;
+        EXPECT_EQ(r.trace, withLaunch(c.after)) << c.name;
+    }
+}
+
+// The demo, whose first launch writes two settings once it has flushed its
+// own: one it flushes, one it never does.
+class FirstLaunchWrites final : public host::GameEntry {
+  public:
+    FirstLaunchWrites(std::unique_ptr<host::GameEntry> demo, bool first)
+        : demo_(std::move(demo)), first_(first) {}
+    void nativeStart(int width, int height) override {
+        demo_->nativeStart(width, height);
+        if (!first_) return;
+        first_ = false;
+        eng::SettingsStore& s = eng::Engine::get().settings();
+        s.setBool("flushed", true);
+        s.flush();
+        s.setBool("unflushed", true);
+    }
+    void enterBackground() override { demo_->enterBackground(); }
+    void enterForeground() override { demo_->enterForeground(); }
+    std::vector<std::string> screenClasses() const override { return demo_->screenClasses(); }
+
+  private:
+    std::unique_ptr<host::GameEntry> demo_;
+    bool first_;
+};
+
+// Only what the game flushed reaches the next launch: the new engine reads
+// the settings file, and a write the game never flushed dies with the app.
+TEST_F(SimRunTest, RelaunchKeepsOnlyWhatTheGameFlushed) {
+    int launches = 0;
+    EntryFactory firstWrites = [&launches](const host::LaunchOptions& o, std::shared_ptr<host::HostCalls> h) {
+        return std::make_unique<FirstLaunchWrites>(host::makeDemoEntry(o, std::move(h)), launches++ == 0);
+    };
+    const RunResult r = run("frames 1\n"
+                            "expect settings.flushed == true\nexpect settings.unflushed == true\n"
+                            "relaunch\nframes 1\n"
+                            "expect settings.flushed == true\nexpect settings.unflushed == null\n",
+                            {"--settings", path("kept.txt")}, firstWrites);
+    EXPECT_EQ(r.status, kExitOk) << r.err;
+    EXPECT_EQ(launches, 2);
+    EXPECT_EQ(readFile(path("kept.txt")), "chores-settings 1\n1 demo_started\n1 flushed\n");
+}
+
+// --settings: the store lives in the file and stays there; a missing file
+// starts empty, a damaged one reads as empty and is written whole again.
+TEST_F(SimRunTest, SettingsFileIsReadAtLaunchAndKept) {
+    struct Case {
+        const char* name;
+        std::string before; // "" for no file
+        std::string check;
+        std::string after;
+    };
+    const Case cases[] = {
+        {"no file yet", "", "expect settings.kept == null", "chores-settings 1\n1 demo_started\n"},
+        {"kept from an earlier run", "chores-settings 1\n1 kept\n", "expect settings.kept == true",
+         "chores-settings 1\n1 demo_started\n1 kept\n"},
+        {"damaged", "chores-settings 1\n1 kept\n7 what", "expect settings.kept == null",
+         "chores-settings 1\n1 demo_started\n"},
+        {"not ours", "<settings/>", "expect settings.kept == null", "chores-settings 1\n1 demo_started\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string file = path("settings.txt");
+        std::filesystem::remove(file);
+        if (!c.before.empty()) std::ofstream(file, std::ios::binary) << c.before;
+        const RunResult r = run(c.check + "\nframes 1\n", {"--settings", file});
+        EXPECT_EQ(r.status, kExitOk) << c.name << ": " << r.err;
+        EXPECT_EQ(readFile(file), c.after) << c.name;
+        // Written aside and renamed: nothing is left beside it.
+        std::size_t entries = 0;
+        for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+            entries += e.path().filename().string().rfind("settings.txt", 0) == 0 ? 1 : 0;
+        EXPECT_EQ(entries, 1u) << c.name;
+    }
+}
+
+// A failed check stops the run where it stands: status 3, its line and what
+// was there on standard error, and the last trace line says the same.
+TEST_F(SimRunTest, AFailedExpectStopsTheRunOnItsLine) {
+    const RunResult r = run("frames 2\nexpect scene == \"DemoScene\"\nexpect frame > 2\nframes 60\n");
+    EXPECT_EQ(r.status, kExitExpectFailed);
+    EXPECT_EQ(r.err, "line 3: expected frame > 2, got 2\n");
+    ASSERT_FALSE(r.trace.empty());
+    EXPECT_EQ(r.trace.back(),
+              R"({"frame":2,"ev":"expect_failed","line":3,"message":"expected frame > 2, got 2"})");
+}
+
+// --trace-random adds one line per draw and changes nothing else; the
+// values are the seed's own sequence, drawn where the demo lays out its
+// stars: at launch and again when the button replaces the scene.
+TEST_F(SimRunTest, TraceRandomAddsEveryDrawAndNothingElse) {
+    const std::string script = "wait 0.5\ntap 512 200\nframes 2\n";
+    const RunResult plain = run(script, {"--seed", "5"});
+    const RunResult draws = run(script, {"--seed", "5", "--trace-random"});
+    ASSERT_EQ(plain.status, kExitOk) << plain.err;
+    ASSERT_EQ(draws.status, kExitOk) << draws.err;
+    Lines others;
+    std::map<double, std::vector<double>> valuesByFrame;
+    for (const std::string& line : draws.trace) {
+        const auto v = JsonReader::parse(line);
+        ASSERT_TRUE(v) << line;
+        if (v->get("ev")->str != "random") {
+            others.push_back(line);
+            continue;
+        }
+        EXPECT_EQ(v->keys(), (std::vector<std::string>{"frame", "ev", "source", "value"})) << line;
+        EXPECT_EQ(v->get("source")->str, "engine") << line;
+        valuesByFrame[v->get("frame")->num].push_back(v->get("value")->num);
+    }
+    EXPECT_EQ(others, plain.trace);
+    ASSERT_EQ(valuesByFrame.size(), 2u);
+    EXPECT_EQ(valuesByFrame.begin()->first, 0);
+    EXPECT_EQ(valuesByFrame.begin()->second.size(), valuesByFrame.rbegin()->second.size());
+    eng::Random seed5(5);
+    for (const auto& [frame, values] : valuesByFrame)
+        for (const double v : values) EXPECT_EQ(v, seed5.next()) << "frame " << frame;
 }
 
 // A full disk, played by the kernel's always-full device. Where the machine

@@ -114,6 +114,13 @@ std::vector<ContractCase> contractCases() {
          R"({"frame":0,"ev":"engine","state":"stopped"})"},
         {"start", [](eng::Engine& e, TraceWriter&) { e.startAnimation(); },
          R"({"frame":0,"ev":"engine","state":"started"})"},
+        {"notification, observed or not",
+         [](eng::Engine& e, TraceWriter&) { e.notifications().post("event_come_to_foreground"); },
+         R"({"frame":0,"ev":"notify","name":"event_come_to_foreground"})"},
+        {"relaunch", [](eng::Engine&, TraceWriter& t) { t.relaunch(); }, R"({"frame":0,"ev":"relaunch"})"},
+        {"failed check",
+         [](eng::Engine&, TraceWriter& t) { t.expectFailed(7, R"(expected scene == "a", got "b")"); },
+         R"({"frame":0,"ev":"expect_failed","line":7,"message":"expected scene == \"a\", got \"b\""})"},
     };
 }
 
@@ -159,12 +166,44 @@ TEST_F(SimTraceTest, EventsCarryTheFrameTheyHappenOn) {
     EXPECT_EQ(trace.lines(), 2u);
 }
 
+// Draws are traced only when asked for, each from its source as the caller
+// gets it; the effects' noise never is.
+TEST_F(SimTraceTest, RandomDrawsOnlyWhenAsked) {
+    engine->random().next();
+    engine->platformRandom().next();
+    EXPECT_EQ(text.str(), "") << "draws traced without being asked for";
+
+    // Copies taken before the writer watches the sources draw what they will.
+    eng::Random engineCopy = engine->random();
+    eng::PlatformRandom platformCopy = engine->platformRandom();
+    std::ostringstream drawn;
+    TraceWriter withDraws(&drawn);
+    withDraws.traceRandom(true);
+    withDraws.attach(*engine);
+    const std::uint32_t a = engine->random().next();
+    const std::int32_t b = engine->platformRandom().next();
+    engine->effectsRandom().next();
+    withDraws.detach();
+    EXPECT_EQ(a, engineCopy.next());
+    EXPECT_EQ(b, platformCopy.next());
+    EXPECT_EQ(drawn.str(), R"({"frame":0,"ev":"random","source":"engine","value":)" + std::to_string(a) +
+                               "}\n" + R"({"frame":0,"ev":"random","source":"platform","value":)" +
+                               std::to_string(b) + "}\n");
+}
+
 TEST_F(SimTraceTest, DetachedWriterTracesNothing) {
     trace.detach();
     engine->audio().playEffect("a.m4a");
     engine->settings().setBool("k", true);
     eng::log("quiet");
     engine->pause();
+    engine->notifications().post("event_come_to_foreground");
+    TraceWriter withDraws(&text);
+    withDraws.traceRandom(true);
+    withDraws.attach(*engine);
+    withDraws.detach();
+    engine->random().next();
+    engine->platformRandom().next();
     EXPECT_EQ(text.str(), "");
 }
 
