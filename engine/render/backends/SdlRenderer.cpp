@@ -131,6 +131,16 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int w, int h, Measure 
     return r;
 }
 
+std::unique_ptr<SdlRenderer> SdlRenderer::createWithPainter(std::unique_ptr<Painter> painter, int w, int h,
+                                                            Measure measure) {
+    if (!painter || w <= 0 || h <= 0 || w > kMaxOffscreenSide || h > kMaxOffscreenSide) return nullptr;
+    auto r =
+        std::unique_ptr<SdlRenderer>(new SdlRenderer(nullptr, nullptr, std::move(painter), nullptr, measure));
+    r->offscreenW_ = w;
+    r->offscreenH_ = h;
+    return r;
+}
+
 SdlRenderer::SdlRenderer(SDL_Window* window, SDL_Renderer* renderer, std::unique_ptr<Painter> painter,
                          RasterPainter* raster, Measure measure)
     : window_(window), renderer_(renderer), painter_(std::move(painter)), raster_(raster),
@@ -376,6 +386,7 @@ bool SdlRenderer::readRgba(std::vector<std::uint8_t>& rgba, int& w, int& h) {
         rgba.assign(c.pixels(), c.pixels() + c.pitch() * static_cast<std::size_t>(h));
         return true;
     }
+    if (!renderer_) return false; // a painter of the caller's keeps its pixels
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     if (w <= 0 || h <= 0) return false;
     rgba.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 0);
@@ -403,6 +414,7 @@ SdlRenderer::Pixel SdlRenderer::readPixel(int x, int y) {
         const PaintColor p = raster_->canvas().pixel(x, y);
         return {p.r, p.g, p.b, p.a};
     }
+    if (!renderer_) return {};
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     if (x < 0 || y < 0 || x >= w || y >= h) return {};

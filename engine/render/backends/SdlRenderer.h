@@ -73,6 +73,13 @@ class SdlRenderer final : public Renderer {
     // A w x h picture in memory. Null only when a side is not positive or
     // over 16384 pixels (1 GiB of RGBA), or memory runs out.
     static std::unique_ptr<SdlRenderer> createOffscreen(int w, int h, Measure measure = Measure::Install);
+    // A w x h target that `painter` draws (tests and benchmarks: a painter
+    // that records what it is handed, or one that draws nothing, so the
+    // scene walk can be weighed on its own). Nothing can be read back from
+    // it. Null when `painter` is null or a side is not positive or over
+    // 16384.
+    static std::unique_ptr<SdlRenderer> createWithPainter(std::unique_ptr<Painter> painter, int w, int h,
+                                                          Measure measure = Measure::Leave);
 
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
