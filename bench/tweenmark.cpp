@@ -57,7 +57,7 @@ std::vector<std::uint8_t> ballPixels() {
     return rgba;
 }
 
-// Draws nothing: what the renderer hands it has already been built.
+// Draws nothing: the batch it is handed has already been built.
 class IdlePainter final : public Painter {
     struct Image final : PaintImage {};
 
@@ -65,10 +65,7 @@ class IdlePainter final : public Painter {
     std::unique_ptr<PaintImage> makeImage(const std::uint8_t*, int, int, std::size_t) override {
         return std::make_unique<Image>();
     }
-    void begin(int, int) override {}
-    void quad(PaintImage*, PaintBlend, const PaintVertex (&)[4]) override {}
-    void strip(PaintImage*, PaintBlend, const std::vector<PaintVertex>&) override {}
-    void finish() override {}
+    void paint(int, int, const PaintBatch&) override {}
 };
 
 // The same scene for every target and N: the k-th sprite's spot, pace and
@@ -110,21 +107,13 @@ std::unique_ptr<SdlRenderer> makeTarget(Target target, std::string& why) {
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     auto r = SdlRenderer::createWindow("tweenmark", kW, kH, 0, &why, SdlRenderer::Measure::Leave);
-    // Without a display SDL falls back to windows that are not on any
-    // screen (its "offscreen" and "dummy" video drivers).
-    const char* video = SDL_GetCurrentVideoDriver();
-    if (!r || !video || std::string(video) == "offscreen" || std::string(video) == "dummy") {
-        why = "needs a display (run it under xvfb-run): " + (r ? std::string("no window on a screen") : why);
+    if (!r || !r->onScreen()) {
+        why = "needs a display (run it under xvfb-run)" + (r ? std::string() : ": " + why);
         return nullptr;
     }
-    SDL_RendererInfo info{};
-    SDL_Renderer* sdl = SDL_GetRenderer(r->window());
-    if (!sdl || SDL_GetRendererInfo(sdl, &info) != 0 || std::string(info.name) != "opengl") {
-        why = std::string("SDL did not give the opengl renderer but ") + (sdl ? info.name : "none");
-        return nullptr;
-    }
-    if (r->outputWidth() != kW || r->outputHeight() != kH) {
-        why = "the window is " + std::to_string(r->outputWidth()) + " x " + std::to_string(r->outputHeight());
+    if (r->driverName() != "opengl" || r->outputWidth() != kW || r->outputHeight() != kH) {
+        why = "SDL gave a " + std::to_string(r->outputWidth()) + " x " + std::to_string(r->outputHeight()) +
+              " " + r->driverName() + " window, not opengl";
         return nullptr;
     }
     return r;

@@ -8,6 +8,7 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/Engine.h"
 #include "engine/render/backends/GeometryPainter.h"
+#include "engine/render/backends/PaintBatch.h"
 #include "engine/render/backends/PngFile.h"
 #include "engine/render/backends/RasterPainter.h"
 #include "engine/render/backends/TextCache.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 #include <numbers>
 
@@ -119,7 +121,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int w, int h, Measure 
     if (w <= 0 || h <= 0 || w > kMaxOffscreenSide || h > kMaxOffscreenSide) return nullptr;
     auto painter = std::make_unique<RasterPainter>();
     try {
-        painter->begin(w, h);
+        painter->paint(w, h, PaintBatch{});
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
@@ -191,12 +193,22 @@ int SdlRenderer::outputHeight() const {
     return h;
 }
 
+std::string SdlRenderer::driverName() const {
+    SDL_RendererInfo info;
+    return renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && info.name ? info.name : "";
+}
+
+bool SdlRenderer::onScreen() const {
+    const char* video = window_ ? SDL_GetCurrentVideoDriver() : nullptr;
+    return video && std::strcmp(video, "offscreen") != 0 && std::strcmp(video, "dummy") != 0;
+}
+
 std::size_t SdlRenderer::liveTextureCount() const {
     return images_.size() + text_->textureCount();
 }
 
 void SdlRenderer::restoreGraphics() {
-    painter_->finish();
+    batch_.clear();
     if (Engine::exists()) Engine::get().textures().dropRendererHandles();
     images_.clear();
     text_->dropTextures();
@@ -257,12 +269,14 @@ void SdlRenderer::present() {
 
 void SdlRenderer::render(Scene* scene) {
     const int outW = outputWidth(), outH = outputHeight();
-    painter_->begin(outW, outH);
+    batch_.clear();
     const Size design = Engine::exists() ? Engine::get().winSize() : Size{};
     const AffineTransform root = designToOutput(outW, outH, design);
     textScale_ = std::fabs(root.d);
     if (scene) visit(scene, root);
-    painter_->finish();
+    painter_->paint(outW, outH, batch_);
+    // The batch names images that may go before the next frame.
+    batch_.clear();
     text_->endFrame();
 }
 
@@ -299,7 +313,7 @@ void SdlRenderer::drawSprite(const Sprite& sprite, const AffineTransform& toOutp
     // to the place the game laid out for them.
     const Size shown = texture->size();
     rectCorners(toOutput, 0, 0, shown.width, shown.height, sprite.isFlipX(), sprite.isFlipY(), color, c);
-    painter_->quad(image, blendOf(sprite.additive()), c);
+    batch_.quad(image, blendOf(sprite.additive()), c);
 }
 
 void SdlRenderer::drawLabel(const Label& label, const AffineTransform& toOutput) {
@@ -317,7 +331,7 @@ void SdlRenderer::drawLabel(const Label& label, const AffineTransform& toOutput)
     const Size box = label.contentSize();
     PaintVertex c[4];
     rectCorners(toOutput, (box.width - w) * 0.5f, (box.height - h) * 0.5f, w, h, false, false, color, c);
-    painter_->quad(text.image, PaintBlend::Normal, c);
+    batch_.quad(text.image, PaintBlend::Normal, c);
 }
 
 void SdlRenderer::drawParticles(const ParticleSystem& emitter, const AffineTransform& toOutput) {
@@ -345,7 +359,7 @@ void SdlRenderer::drawParticles(const ParticleSystem& emitter, const AffineTrans
             {toOutput.apply(p.position + right + up), 1.f, 0.f, color},
             {toOutput.apply(p.position - right + up), 0.f, 0.f, color},
         };
-        painter_->quad(image, blend, c);
+        batch_.quad(image, blend, c);
     }
 }
 
@@ -374,7 +388,7 @@ void SdlRenderer::drawStreak(const MotionStreak& streak, const AffineTransform& 
         strip.push_back({left, 0.f, v, c});
         strip.push_back({right, 1.f, v, c});
     }
-    painter_->strip(image, PaintBlend::Normal, strip);
+    batch_.strip(image, PaintBlend::Normal, strip);
 }
 
 bool SdlRenderer::readRgba(std::vector<std::uint8_t>& rgba, int& w, int& h) {
