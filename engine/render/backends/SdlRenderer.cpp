@@ -211,6 +211,7 @@ void SdlRenderer::restoreGraphics() {
     batch_.clear();
     if (Engine::exists()) Engine::get().textures().dropRendererHandles();
     images_.clear();
+    lastImage_ = nullptr;
     text_->dropTextures();
     if (frame_) SDL_DestroyTexture(frame_);
     frame_ = nullptr;
@@ -220,7 +221,9 @@ PaintImage* SdlRenderer::imageFor(Texture* texture) {
     if (!texture || !texture->valid()) return nullptr;
     void* handle = texture->rendererHandle;
     if (handle == &gUploadFailed) return nullptr;
-    if (handle && images_.count(handle)) return static_cast<PaintImage*>(handle);
+    // Runs of sprites share an image: the last one found needs no lookup.
+    if (handle && handle == lastImage_) return lastImage_;
+    if (handle && images_.count(handle)) return lastImage_ = static_cast<PaintImage*>(handle);
     // Pixels are decoded on first use; a file that fails to decode has none.
     const std::vector<std::uint8_t>& rgba = texture->pixels();
     const int w = texture->pixelWidth();
@@ -235,7 +238,7 @@ PaintImage* SdlRenderer::imageFor(Texture* texture) {
     PaintImage* made = image.get();
     images_.emplace(made, std::move(image));
     texture->rendererHandle = made;
-    return made;
+    return lastImage_ = made;
 }
 
 void SdlRenderer::draw(Scene* scene) {

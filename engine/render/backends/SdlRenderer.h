@@ -147,7 +147,8 @@ class SdlRenderer final : public Renderer {
     // Every image this renderer made: a handle found on a Texture that is not
     // in here belongs to someone else and is not ours to use.
     std::unordered_map<const void*, std::unique_ptr<PaintImage>> images_;
-    float textScale_ = 1.f; // output pixels per design point, vertically
+    PaintImage* lastImage_ = nullptr; // the last image imageFor() found, in images_
+    float textScale_ = 1.f;           // output pixels per design point, vertically
     bool measures_ = false;
 };
 
