@@ -145,13 +145,29 @@ class RenderTest : public EngineFixture {
 
 // Drawing that must come out the same through our rasteriser and through a
 // GPU (two triangles a quad on both): run on each, the GPU where the
-// machine has OpenGL without a display.
+// machine has OpenGL without a display. Not under the leak checker: the GL
+// driver is unloaded before it looks, and what the driver keeps for good
+// can no longer be told from a leak of ours.
 enum class Target { Raster, Gpu };
+
+#if defined(__SANITIZE_ADDRESS__)
+#define CHORES_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CHORES_LEAK_CHECKED 1
+#endif
+#endif
+#if defined(CHORES_LEAK_CHECKED)
+constexpr bool kLeakChecked = true;
+#else
+constexpr bool kLeakChecked = false;
+#endif
 
 class DrawTest : public RenderTest, public ::testing::WithParamInterface<Target> {
   protected:
     void SetUp() override {
         gpu = GetParam() == Target::Gpu;
+        if (gpu && kLeakChecked) GTEST_SKIP() << "the GL driver's memory is not ours to check";
         RenderTest::SetUp();
         if (gpu && !renderer) GTEST_SKIP() << "no OpenGL without a display here";
     }
