@@ -39,8 +39,10 @@ PaintBatch::Run& PaintBatch::runFor(PaintImage* image, PaintBlend blend, const B
     for (std::size_t i = used_; i-- > stop;) {
         Run& r = runs_[i];
         if (r.image == image && r.blend == blend) {
-            r.covers = {std::min(r.covers.minX, box.minX), std::min(r.covers.minY, box.minY),
-                        std::max(r.covers.maxX, box.maxX), std::max(r.covers.maxY, box.maxY)};
+            r.covers.minX = std::min(r.covers.minX, box.minX);
+            r.covers.minY = std::min(r.covers.minY, box.minY);
+            r.covers.maxX = std::max(r.covers.maxX, box.maxX);
+            r.covers.maxY = std::max(r.covers.maxY, box.maxY);
             return r;
         }
         if (r.covers.meets(box)) break;
@@ -59,7 +61,13 @@ void PaintBatch::quad(PaintImage* image, PaintBlend blend, const PaintVertex (&c
     Run& r = runFor(image, blend, box);
     const int base = static_cast<int>(r.vertices.size());
     r.vertices.insert(r.vertices.end(), std::begin(c), std::end(c));
-    for (int i : {0, 1, 2, 0, 2, 3}) r.indices.push_back(base + i);
+    const std::size_t at = r.indices.size();
+    r.indices.resize(at + 6);
+    int* k = &r.indices[at];
+    k[0] = k[3] = base;
+    k[1] = base + 1;
+    k[2] = k[4] = base + 2;
+    k[5] = base + 3;
 }
 
 void PaintBatch::strip(PaintImage* image, PaintBlend blend, std::span<const PaintVertex> strip) {
