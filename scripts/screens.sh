@@ -21,4 +21,11 @@ wait 0.6
 screenshot $out/level-select-page2.png
 EOS
 "$sim" --size 640x480 "$script"
+# Each level's script takes its own pictures into the folder it runs in.
+sim_abs=$(realpath "$sim")
+for level in trip recycle fruit cleaning; do
+  (cd "$out" && "$sim_abs" --seed 1 --size 640x480 "../../scripts/sim/$level.script" >/dev/null)
+done
+(cd "$out" && "$sim_abs" --start FruitCutting --seed 1 --size 640x480 ../../scripts/sim/fruit-bomb.script >/dev/null)
+"$build/chores-assets" sheet "$build/assets" "$out/pack-sheet.png" --tile 112 --columns 12
 echo "pictures written to $out"

@@ -14,6 +14,10 @@ class AudioDevice {
     virtual void resumeMusic() = 0;
     virtual void stopMusic() = 0;
     virtual void setMusicVolume(float v) = 0;
+    // A hint that `path` may be played as an effect later: a device that
+    // decodes effects does it now, off the game thread, so that first play
+    // need not wait. Plays nothing and changes no state the game sees.
+    virtual void preloadEffect(const std::string& path) { (void)path; }
     virtual void playEffect(int id, const std::string& path, bool loop) = 0;
     virtual void stopEffect(int id) = 0;
     virtual void stopAllEffects() = 0;

@@ -72,6 +72,11 @@ void AudioEngine::setBackgroundMusicVolume(float v) {
     emit(event(AudioEvent::Kind::MusicVolume, {}, false, 0, v));
 }
 
+void AudioEngine::preloadEffects(const std::vector<std::string>& files) {
+    for (const std::string& file : files)
+        if (std::string path = resolveSound(paths_, file); !path.empty()) device_->preloadEffect(path);
+}
+
 int AudioEngine::playEffect(const std::string& file, bool loop) {
     const int id = nextId_++;
     device_->playEffect(id, resolveSound(paths_, file), loop);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace eng {
 
@@ -44,6 +45,12 @@ class AudioEngine {
     void stopBackgroundMusic();
     void setBackgroundMusicVolume(float v);
     float backgroundMusicVolume() const { return musicVolume_; }
+
+    // Hands the device every effect that may be played, by file name, to
+    // decode ahead of its first play (a host does this when it loads its
+    // pack). Missing files are skipped (said once when verbose). Not an
+    // event: listeners see nothing and no effect id is used.
+    void preloadEffects(const std::vector<std::string>& files);
 
     // Returns the new effect's id (1, 2, 3, ... in call order).
     int playEffect(const std::string& file, bool loop = false);

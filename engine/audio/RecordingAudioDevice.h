@@ -1,6 +1,8 @@
 #pragma once
 // An audio device that plays nothing and records every call, for tests and
-// the headless runner.
+// the headless runner. Preloads are kept apart from `calls`: they are a
+// hint about what may play, not sound, and a session's calls must read the
+// same whether its host preloads or not.
 #include "engine/audio/AudioDevice.h"
 
 #include <string>
@@ -23,6 +25,7 @@ class RecordingAudioDevice final : public AudioDevice {
     void resumeMusic() override { add("resumeMusic"); }
     void stopMusic() override { add("stopMusic"); }
     void setMusicVolume(float v) override { add("setMusicVolume", {}, false, 0, v); }
+    void preloadEffect(const std::string& path) override { preloads.push_back(path); }
     void playEffect(int id, const std::string& path, bool loop) override {
         add("playEffect", path, loop, id);
     }
@@ -33,6 +36,7 @@ class RecordingAudioDevice final : public AudioDevice {
     void setEffectsVolume(float v) override { add("setEffectsVolume", {}, false, 0, v); }
 
     std::vector<AudioCall> calls;
+    std::vector<std::string> preloads; // paths, in call order
 
   private:
     void add(const char* op, const std::string& path = {}, bool loop = false, int id = 0, float value = 0) {

@@ -27,6 +27,7 @@ MotionStreak* MotionStreak::create(float fadeSeconds, float minSegment, float st
                                    const std::string& imageFile) {
     auto* s = new MotionStreak(fadeSeconds, minSegment, strokeWidth);
     s->setColor(color);
+    s->image_ = imageFile;
     if (Engine::exists()) s->texture_ = Engine::get().textures().get(imageFile);
     s->autorelease();
     return s;

@@ -48,6 +48,8 @@ class MotionStreak : public Node {
     float strokeWidth() const { return stroke_; }
     // The ribbon image (owned by the texture cache); null without an engine.
     Texture* texture() const { return texture_; }
+    // The ribbon image's name, as given at creation.
+    const std::string& imageName() const { return image_; }
     // Points the buffer holds at most: one per frame over the fade time.
     std::size_t capacity() const { return capacity_; }
 
@@ -58,6 +60,7 @@ class MotionStreak : public Node {
     float fade_;
     float minSegment_;
     float stroke_;
+    std::string image_;
     Texture* texture_ = nullptr;
     std::size_t capacity_;
     std::vector<Point> points_; // reserved to capacity_ at creation

@@ -63,7 +63,9 @@ ParticleSystem::ParticleSystem(std::shared_ptr<const ParticleDefinition> definit
 }
 
 ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
-    return createWithDefinition(ParticleDefinition::load(plistFile));
+    ParticleSystem* p = createWithDefinition(ParticleDefinition::load(plistFile));
+    p->file_ = plistFile;
+    return p;
 }
 
 ParticleSystem* ParticleSystem::createWithDefinition(std::shared_ptr<const ParticleDefinition> definition) {

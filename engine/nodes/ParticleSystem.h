@@ -75,6 +75,9 @@ class ParticleSystem : public Node {
     // The live particles, in no particular order.
     std::span<const Particle> particles() const { return {drawn_.data(), count_}; }
     const ParticleDefinition& definition() const { return *def_; }
+    // The particle file it was made from, as given; empty for an emitter
+    // made from a definition.
+    const std::string& file() const { return file_; }
 
   protected:
     explicit ParticleSystem(std::shared_ptr<const ParticleDefinition> definition);
@@ -100,6 +103,7 @@ class ParticleSystem : public Node {
     void spawn(Random& rng);
 
     std::shared_ptr<const ParticleDefinition> def_;
+    std::string file_;
     Texture* texture_ = nullptr;
     std::vector<Particle> drawn_; // fixed size: capacity(); the first count_ live
     std::vector<Motion> motion_;  // parallel to drawn_

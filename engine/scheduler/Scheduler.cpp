@@ -84,6 +84,14 @@ std::size_t Scheduler::timerCount() const {
         std::count_if(timers_.begin(), timers_.end(), [](const Timer& t) { return t.alive; }));
 }
 
+std::vector<Scheduler::TimerInfo> Scheduler::timersOf(const Node* target) const {
+    std::vector<TimerInfo> out;
+    for (const Timer& t : timers_)
+        if (t.alive && t.target == target)
+            out.push_back({t.key, t.interval, t.repeat, (t.useDelay ? t.delay : t.interval) - t.elapsed});
+    return out;
+}
+
 void Scheduler::compact() {
     if (!dirty_) return;
     std::erase_if(timers_, [](const Timer& t) { return !t.alive; });

@@ -65,6 +65,16 @@ class Scheduler {
     void setActionManager(ActionManager* am) { actions_ = am; }
     std::uint64_t frame() const { return frame_; }
     std::size_t timerCount() const;
+
+    // One timer as it stands, for dumps and tests.
+    struct TimerInfo {
+        TimerKey key;
+        double interval; // seconds between firings
+        unsigned repeat; // firings left after the next one; kRepeatForever for no end
+        double due;      // seconds until the next firing
+    };
+    // The live timers of `target`, in the order they were first scheduled.
+    std::vector<TimerInfo> timersOf(const Node* target) const;
     // Drops everything (engine shutdown).
     void clear();
 

@@ -22,6 +22,15 @@ const chrome::LevelRow& LevelChrome::row() const {
     return chrome::levelRow(kind_);
 }
 
+void LevelChrome::describeState(StateWriter& w) const {
+    static constexpr IntField<LevelChrome> kFields[] = {
+        {"tasksDone", &LevelChrome::tasksDone},     {"frameTicks", &LevelChrome::frameTicks},
+        {"starStep", &LevelChrome::starStep},       {"panelOpen", &LevelChrome::panelOpen},
+        {"touchLocked", &LevelChrome::touchLocked},
+    };
+    writeFields(w, *this, kFields);
+}
+
 bool LevelChrome::init() {
     if (!Layer::init()) return false;
     const chrome::LevelSetup& s = row().setup;

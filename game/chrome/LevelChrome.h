@@ -54,6 +54,7 @@
 // 0.1 later.
 #include "engine/nodes/Layer.h"
 #include "game/app/SceneFactory.h"
+#include "game/app/StateSource.h"
 #include "game/chrome/LevelKind.h"
 
 #include <array>
@@ -74,9 +75,13 @@ struct LevelRow;
 enum class Step : unsigned char;
 } // namespace chrome
 
-class LevelChrome : public eng::Layer {
+class LevelChrome : public eng::Layer, public StateSource {
   public:
     LevelKind levelKind() const { return kind_; }
+
+    // The chrome's counters and flags (tasksDone, frameTicks, starStep,
+    // panelOpen, touchLocked); a level writes its own after these.
+    void describeState(StateWriter& w) const override;
 
     // The one entry of every level (the steps above); true unless the
     // base layer's init fails.

@@ -1,6 +1,7 @@
 #include "hosts/desktop/Player.h"
 #include "hosts/common/HostArgs.h"
 
+#include "engine/audio/PackEffects.h"
 #include "engine/audio/RecordingAudioDevice.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -48,10 +49,12 @@ namespace {
 constexpr const char* kTitle = "Supermarket Chores";
 
 // The art folder over the pack, and the sizes the pack's manifest gives.
-void useAssets(eng::EngineConfig& cfg, const PlayerOptions& o) {
+// Returns the pack folder.
+std::string useAssets(eng::EngineConfig& cfg, const PlayerOptions& o) {
     const std::string pack = host::packFolder(o.packDir, CHORES_ASSET_PACK);
     cfg.assetRoots = host::assetRoots(o.assetsDir, pack);
     cfg.imageSizes = eng::ImageSizes::inPack(pack);
+    return pack;
 }
 
 // A recorded session starts from a fresh settings file, as every runner
@@ -247,13 +250,16 @@ int playerMain(const std::vector<std::string>& args) {
     } else {
         cfg.settingsPath = userSettingsPath();
     }
-    useAssets(cfg, o);
+    const std::string pack = useAssets(cfg, o);
     cfg.seed = seed;
     struct EngineGuard {
         ~EngineGuard() { eng::Engine::destroy(); }
     } engineGuard;
     eng::Engine& engine = eng::Engine::create(std::move(cfg));
     engine.platformRandom().seed(static_cast<std::uint32_t>(seed));
+    // Every effect of the pack is decoded on the sound device's loader
+    // thread from now on, so no tap waits for a decode.
+    engine.audio().preloadEffects(eng::PackEffects::inPack(pack));
     DeferredPresenter presenter(*renderer);
     engine.setRenderer(&presenter);
 

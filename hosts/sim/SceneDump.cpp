@@ -4,9 +4,13 @@
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/MenuItem.h"
+#include "engine/nodes/MotionStreak.h"
+#include "engine/nodes/ParticleSystem.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/Engine.h"
+#include "game/app/StateSource.h"
+#include "game/app/TimerNames.h"
 #include "hosts/sim/Json.h"
 #include "hosts/sim/TraceWriter.h"
 
@@ -23,6 +27,46 @@ std::string shownImageName(const eng::MenuItemImage* item) {
     return sprite ? sprite->imageName() : std::string();
 }
 
+// A game class's state as the members of one JSON object.
+class JsonState final : public StateWriter {
+  public:
+    explicit JsonState(JsonWriter& w) : w_(w) {}
+    void field(std::string_view name, int value) override { w_.key(name).value(value); }
+    void field(std::string_view name, float value) override { w_.key(name).value(value); }
+    void field(std::string_view name, std::span<const int> values) override {
+        w_.key(name).beginArray();
+        for (const int v : values) w_.value(v);
+        w_.endArray();
+    }
+
+  private:
+    JsonWriter& w_;
+};
+
+void writeTimers(JsonWriter& w, const eng::Node* n) {
+    if (!eng::Engine::exists()) return;
+    const std::vector<eng::Scheduler::TimerInfo> timers = eng::Engine::get().scheduler().timersOf(n);
+    if (timers.empty()) return;
+    w.key("timers").beginArray();
+    for (const eng::Scheduler::TimerInfo& t : timers) {
+        w.beginObject();
+        w.key("name");
+        if (const std::string name = timerName(t.key); !name.empty())
+            w.value(name);
+        else
+            w.null();
+        w.key("interval").value(static_cast<float>(t.interval));
+        w.key("repeat");
+        if (t.repeat == eng::kRepeatForever)
+            w.value(-1);
+        else
+            w.value(t.repeat);
+        w.key("due").value(static_cast<float>(t.due));
+        w.endObject();
+    }
+    w.endArray();
+}
+
 void writeNode(JsonWriter& w, const eng::Node* n) {
     using namespace eng;
     const auto* sprite = dynamic_cast<const Sprite*>(n);
@@ -31,6 +75,9 @@ void writeNode(JsonWriter& w, const eng::Node* n) {
     const auto* label = dynamic_cast<const Label*>(n);
     const auto* layer = dynamic_cast<const Layer*>(n);
     const auto* menu = dynamic_cast<const Menu*>(n);
+    const auto* particles = dynamic_cast<const ParticleSystem*>(n);
+    const auto* streak = dynamic_cast<const MotionStreak*>(n);
+    const auto* state = dynamic_cast<const StateSource*>(n);
 
     w.beginObject();
     w.key("kind").value(n->kind());
@@ -74,6 +121,26 @@ void writeNode(JsonWriter& w, const eng::Node* n) {
         w.key("enabled").value(menu->isEnabled());
     else if (item)
         w.key("enabled").value(item->isEnabled());
+    if (label) w.key("font").value(label->fontName()).key("fontSize").value(label->fontSize());
+    if (particles) {
+        w.key("file").value(particles->file());
+        w.key("duration").value(particles->duration());
+        w.key("active").value(particles->isActive());
+        w.key("particles").value(static_cast<std::uint64_t>(particles->particleCount()));
+    }
+    if (streak) {
+        w.key("fade").value(streak->fadeTime());
+        w.key("minSeg").value(streak->minSegment());
+        w.key("stroke").value(streak->strokeWidth());
+        w.key("image").value(streak->imageName());
+    }
+    writeTimers(w, n);
+    if (state) {
+        w.key("state").beginObject();
+        JsonState out(w);
+        state->describeState(out);
+        w.endObject();
+    }
     w.key("children").beginArray();
     for (const Node* child : n->children()) writeNode(w, child);
     w.endArray();

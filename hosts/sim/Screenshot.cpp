@@ -1,22 +1,28 @@
 #include "hosts/sim/Screenshot.h"
 
+#include <utility>
+
 namespace chores::sim {
 
 namespace {
-ScreenshotHook& hook() {
-    static ScreenshotHook h;
-    return h;
+CameraMaker& maker() {
+    static CameraMaker m;
+    return m;
 }
 } // namespace
 
+void setCameraMaker(CameraMaker m) {
+    maker() = std::move(m);
+}
 void setScreenshotHook(ScreenshotHook h) {
-    hook() = std::move(h);
+    if (!h) {
+        maker() = nullptr;
+        return;
+    }
+    maker() = [h = std::move(h)] { return h; };
 }
-bool hasScreenshotHook() {
-    return static_cast<bool>(hook());
-}
-bool takeScreenshot(const std::string& file) {
-    return hook() && hook()(file);
+ScreenshotHook makeCamera() {
+    return maker() ? maker()() : ScreenshotHook{};
 }
 
 } // namespace chores::sim

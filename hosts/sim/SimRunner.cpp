@@ -60,8 +60,9 @@ std::string joined(const std::vector<std::string>& names) {
 // Plays commands against a started game.
 class Player {
   public:
-    Player(eng::Engine& engine, host::GameEntry& entry, const SimOptions& o, std::ostream& err)
-        : engine_(engine), entry_(entry), options_(o), err_(err) {}
+    Player(eng::Engine& engine, host::GameEntry& entry, const SimOptions& o, const ScreenshotHook& camera,
+           std::ostream& err)
+        : engine_(engine), entry_(entry), options_(o), camera_(camera), err_(err) {}
 
     // Returns kExitOk, or the status the failing command ends the run with.
     int play(const ScriptCommand& c) {
@@ -150,11 +151,11 @@ class Player {
     }
 
     int screenshot(const ScriptCommand& c) {
-        if (!hasScreenshotHook()) {
+        if (!camera_) {
             err_ << "line " << c.line << ": screenshot: no renderer in this build\n";
             return kExitNoScreenshot;
         }
-        if (!takeScreenshot(c.file)) {
+        if (!camera_(c.file)) {
             err_ << "line " << c.line << ": screenshot: cannot write " << shownPath(c.file) << "\n";
             return kExitBadInput;
         }
@@ -164,6 +165,7 @@ class Player {
     eng::Engine& engine_;
     host::GameEntry& entry_;
     const SimOptions& options_;
+    const ScreenshotHook& camera_;
     std::ostream& err_;
 };
 
@@ -197,6 +199,8 @@ int SimRunner::run(const std::vector<ScriptCommand>& commands) {
     EngineGuard guard;
     eng::Engine& engine = eng::Engine::create(std::move(cfg));
     engine.platformRandom().seed(static_cast<std::uint32_t>(options_.seed));
+    // Gone before the engine, whatever it kept of the engine's textures.
+    const ScreenshotHook camera = makeCamera();
 
     TraceWriter trace(traceStream_);
     auto hostCalls =
@@ -232,7 +236,7 @@ int SimRunner::run(const std::vector<ScriptCommand>& commands) {
     trace.attach(engine);
 
     entry->nativeStart(options_.width, options_.height);
-    Player player(engine, *entry, options_, err_);
+    Player player(engine, *entry, options_, camera, err_);
     int status = kExitOk;
     for (const ScriptCommand& c : commands) {
         status = player.play(c);

@@ -5,6 +5,7 @@
 #include "hosts/sim/SimRunner.h"
 
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,10 @@ int main(int argc, char** argv) {
         std::cout << chores::sim::helpText();
         return 0;
     }
-    // `screenshot` draws through the offscreen renderer.
-    chores::sim::setScreenshotHook(eng::writeSceneScreenshot);
+    // `screenshot` draws through an offscreen renderer, one for the run.
+    chores::sim::setCameraMaker([] {
+        auto camera = std::make_shared<eng::SceneCamera>();
+        return [camera](const std::string& file) { return camera->shoot(file); };
+    });
     return chores::sim::simMain(args, std::cerr);
 }

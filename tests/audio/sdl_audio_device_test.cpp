@@ -202,6 +202,48 @@ TEST_F(SdlAudioDeviceTest, NewMusicReplacesTheOldFromItsStart) {
     for (size_t i = 0; i < out.size(); ++i) ASSERT_NEAR(out[i], rampAt(i, kSongFrames), kTol) << i;
 }
 
+// Stereo effects keep their two sides (mono ones are kept as one channel,
+// which must not leak into these).
+TEST_F(SdlAudioDeviceTest, StereoEffectsKeepBothSides) {
+    std::vector<float> sides;
+    for (size_t i = 0; i < kRampFrames; ++i) sides.insert(sides.end(), {rampAt(i, kRampFrames), -0.25f});
+    const std::string stereo = write("sides.wav", kStereoWav, sides);
+    device.playEffect(1, stereo, false);
+    device.playEffect(2, levelA, false);
+    device.waitForDecoding();
+    std::vector<float> out(2 * 500);
+    device.mix(out.data(), 500);
+    for (size_t i = 0; i < 500; ++i) {
+        ASSERT_NEAR(out[2 * i], rampAt(i, kRampFrames) + 0.25f, kTol) << i;
+        ASSERT_NEAR(out[2 * i + 1], 0.f, kTol) << i;
+    }
+}
+
+// A preloaded effect is decoded before it is played: its first play sounds
+// what the file held at the preload, and the mono fixture is held as one
+// channel of floats.
+TEST_F(SdlAudioDeviceTest, PreloadedEffectsAreDecodedBeforeTheirFirstPlay) {
+    device.preloadEffect(levelA);
+    device.waitForDecoding();
+    EXPECT_EQ(device.decodedEffectBytes(), kLevelAFrames * sizeof(float));
+    EXPECT_EQ(device.effectCount(), 0u) << "a preload plays nothing";
+    write("a.wav", kMonoWav, level(kLevelAFrames, 1, 0.5f));
+    device.playEffect(1, levelA, false);
+    expectLevel(mix(100), 0, 100, 0.25f);
+}
+
+// Played before its preload is through, an effect still starts at its
+// first frame once it is in.
+TEST_F(SdlAudioDeviceTest, AnEffectPlayedWhileItsPreloadIsPendingStartsAtItsFirstFrame) {
+    device.preloadEffect(levelB);
+    device.preloadEffect(rampFx);
+    device.playEffect(1, rampFx, false);
+    device.waitForDecoding();
+    const auto out = mix(kRampFrames + 10);
+    for (size_t i = 0; i < kRampFrames; ++i) ASSERT_NEAR(out[i], rampAt(i, kRampFrames), kTol) << i;
+    expectLevel(out, kRampFrames, out.size(), 0.f);
+}
+
 // Effects are decoded once: changing the file afterwards changes nothing.
 TEST_F(SdlAudioDeviceTest, EffectsAreDecodedOnceAndKept) {
     device.playEffect(1, levelA, false);
@@ -245,6 +287,31 @@ TEST_F(SdlAudioDeviceTest, UndecodableFilesAreLoggedOnceWhenVerbose) {
     EXPECT_EQ(log.find(line, first + 1), std::string::npos) << log;
 }
 
+// The tap hears each buffer exactly as the mix left it, and nothing once
+// it is cleared.
+TEST_F(SdlAudioDeviceTest, MixTapSeesEachFinishedBufferUntilCleared) {
+    struct Heard {
+        std::vector<float> samples;
+        int calls = 0;
+    } heard;
+    device.setMixTap(
+        [](void* user, const float* out, size_t frames) {
+            auto* h = static_cast<Heard*>(user);
+            h->samples.assign(out, out + frames * 2);
+            ++h->calls;
+        },
+        &heard);
+    device.playEffect(1, rampFx, false);
+    device.waitForDecoding();
+    std::vector<float> out(2 * 300);
+    device.mix(out.data(), 300);
+    EXPECT_EQ(heard.calls, 1);
+    EXPECT_EQ(heard.samples, out);
+    device.setMixTap(nullptr, nullptr);
+    device.mix(out.data(), 300);
+    EXPECT_EQ(heard.calls, 1);
+}
+
 // With nothing draining the mix (no sound card), effects pile up only to
 // the voice limit, retiring the oldest.
 TEST_F(SdlAudioDeviceTest, VoiceLimitRetiresTheOldest) {
@@ -258,8 +325,9 @@ TEST_F(SdlAudioDeviceTest, VoiceLimitRetiresTheOldest) {
 }
 
 // The real SDL path, on drivers that need no sound card: the dummy driver
-// opens and pulls the mix; a driver that is not there leaves a device that
-// still takes every call and keeps its state.
+// opens with the buffer size asked for (it takes any) and pulls the mix; a
+// driver that is not there leaves a device that still takes every call and
+// keeps its state.
 TEST(SdlAudioOutputTest, OpensWhereSdlCanAndKeepsStateWhereItCannot) {
     TempDir tmp;
     ASSERT_FALSE(tmp.path().empty());
@@ -267,13 +335,22 @@ TEST(SdlAudioOutputTest, OpensWhereSdlCanAndKeepsStateWhereItCannot) {
     ASSERT_EQ(test::writeSound(fx, kMonoWav, level(4410, 1, 0.25f)), "");
     const struct {
         const char* driver;
-        bool opens;
-    } cases[] = {{"dummy", true}, {"no-such-driver", false}};
+        size_t smallestBuffer;
+        size_t buffer; // frames the device gave; 0 without output
+    } cases[] = {
+        {"dummy", SdlAudioDevice::kSmallestBufferFrames, SdlAudioDevice::kSmallestBufferFrames},
+        {"dummy", 1024, 1024},
+        {"dummy", 0, SdlAudioDevice::kMinBufferFrames},
+        {"dummy", 100000, SdlAudioDevice::kLargestBufferFrames},
+        {"dummy", 300, 512},
+        {"no-such-driver", SdlAudioDevice::kSmallestBufferFrames, 0},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.driver);
+        SCOPED_TRACE(std::string(c.driver) + " asked for " + std::to_string(c.smallestBuffer));
         SDL_SetHint(SDL_HINT_AUDIODRIVER, c.driver);
-        SdlAudioDevice device;
-        EXPECT_EQ(device.hasOutput(), c.opens);
+        SdlAudioDevice device(SdlAudioDevice::Output::Speakers, c.smallestBuffer);
+        EXPECT_EQ(device.hasOutput(), c.buffer != 0);
+        EXPECT_EQ(device.bufferFrames(), c.buffer);
         device.playMusic(fx, true);
         device.pauseMusic();
         device.setMusicVolume(0.5f);

@@ -96,6 +96,19 @@ TEST_F(AudioEngineTest, EffectIdsCountFromOneInCallOrder) {
     }
 }
 
+// A preload is a hint to the device, not sound: listeners (the runner's
+// trace) and the recorded calls read the same with or without it, and no
+// effect id is spent on it.
+TEST_F(AudioEngineTest, PreloadsReachTheDeviceResolvedAndLeaveCallsAndEventsAlone) {
+    audio->preloadEffects({"follow the list please.m4a", "no such sound.wav", "music/market.mp3"});
+    EXPECT_EQ(device->preloads, (std::vector<std::string>{voice, music})) << "missing files are skipped";
+    EXPECT_TRUE(device->calls.empty());
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(audio->playEffect("follow the list please.m4a"), 1);
+    ASSERT_EQ(device->calls.size(), 1u);
+    EXPECT_EQ(device->calls[0].op, "playEffect");
+}
+
 TEST_F(AudioEngineTest, VolumesAreClampedForTheDeviceButReportedAsPassed) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();

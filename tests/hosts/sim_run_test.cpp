@@ -1,6 +1,7 @@
 // Whole runs of chores-sim on the engine demo: the trace of a scripted
 // session frame by frame, the dump's keys, world taps at several device
 // sizes, failures with their exit statuses, and replay determinism.
+#include "engine/platform/Engine.h"
 #include "hosts/common/DemoEntry.h"
 #include "hosts/common/DemoScene.h"
 #include "hosts/sim/Screenshot.h"
@@ -16,6 +17,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -63,7 +65,7 @@ struct RunResult {
 class SimRunTest : public ::testing::Test {
   protected:
     void SetUp() override { ASSERT_FALSE(dir.path().empty()); }
-    void TearDown() override { setScreenshotHook(nullptr); }
+    void TearDown() override { setCameraMaker(nullptr); }
 
     std::string path(const std::string& name) const { return dir.path() + "/" + name; }
 
@@ -233,6 +235,7 @@ TEST_F(SimRunTest, DumpHasTheDocumentedKeysForEveryKind) {
             want.push_back(k);
         if (kind == "layer" || kind == "menu") want.push_back("touch");
         if (kind == "menu" || kind == "item") want.push_back("enabled");
+        if (kind == "label") want.insert(want.end(), {"font", "fontSize"});
         want.push_back("children");
         EXPECT_EQ(n->keys(), want) << kind;
     }
@@ -418,6 +421,35 @@ TEST_F(SimRunTest, ScreenshotGoesThroughTheRegisteredHook) {
     EXPECT_EQ(r.status, kExitBadInput);
     EXPECT_EQ(r.err, "line 2: screenshot: cannot write '" + path("b.png") + "'\n");
     EXPECT_EQ(asked, (std::vector<std::string>{path("a.png"), path("b.png")}));
+}
+
+// A camera may keep the engine's textures' images from picture to picture:
+// each run makes its own once the engine is up, and drops it before the
+// engine goes, whether the run ends well or on a failing command.
+TEST_F(SimRunTest, EachRunHasACameraOfItsOwnThatTheEngineOutlives) {
+    struct Camera {
+        std::vector<std::string>& log;
+        ~Camera() { log.push_back(eng::Engine::exists() ? "dropped" : "dropped after the engine"); }
+    };
+    std::vector<std::string> log;
+    setCameraMaker([&log] {
+        log.push_back(eng::Engine::exists() ? "made" : "made before the engine");
+        auto camera = std::make_shared<Camera>(log);
+        return [camera](const std::string& file) {
+            camera->log.push_back(eng::Engine::exists() ? "shot " + file : "shot without an engine");
+            return file != "fails.png";
+        };
+    });
+    RunResult r = run("frames 1\nscreenshot a.png\nscreenshot b.png\n");
+    EXPECT_EQ(r.status, kExitOk) << r.err;
+    r = run("screenshot fails.png\nscreenshot never.png\n");
+    EXPECT_EQ(r.status, kExitBadInput);
+    setCameraMaker(nullptr);
+    EXPECT_EQ(log, (std::vector<std::string>{"made", "shot a.png", "shot b.png", "dropped", "made",
+                                             "shot fails.png", "dropped"}));
+    r = run("screenshot c.png\n");
+    EXPECT_EQ(r.status, kExitNoScreenshot);
+    EXPECT_EQ(r.err, "line 1: screenshot: no renderer in this build\n");
 }
 
 // Two processes with the same seed and input write the same bytes; another

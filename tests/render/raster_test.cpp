@@ -377,7 +377,7 @@ TEST(RasterCanvas, AnEmptyCanvasOrImageDrawsNothing) {
 // The pixel RasterCanvas draws with on this machine against the portable
 // one every other machine draws with: the same bytes for any sample
 // position (inside, on and a hair off texel centres, past every edge, not
-// finite), image size, colour, canvas pixel and blend.
+// finite), image size, colour (white or not), canvas pixel and blend.
 TEST(RasterShade, EveryMachineShadesThePixelToTheSameBytes) {
 #if !defined(__SSE2__)
     GTEST_SKIP() << "only the portable pixel on this machine";
@@ -413,7 +413,8 @@ TEST(RasterShade, EveryMachineShadesThePixelToTheSameBytes) {
         const RasterImage* image = random() % 8 ? &images[random() % images.size()] : nullptr;
         const int size = image ? std::max(image->width(), image->height()) : 1;
         const double fu = coordinate(size), fv = coordinate(size);
-        const raster::Tint tint({byte(), byte(), byte(), random() % 4 ? byte() : std::uint8_t{255}});
+        // White and opaque a quarter of the time, as most nodes are.
+        const raster::Tint tint(random() % 4 ? PaintColor{byte(), byte(), byte(), byte()} : PaintColor{});
         const PaintBlend blend = random() % 2 ? PaintBlend::Add : PaintBlend::Normal;
         std::uint8_t portable[4] = {byte(), byte(), byte(), byte()};
         std::uint8_t fast[4];

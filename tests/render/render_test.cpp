@@ -32,6 +32,7 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -69,6 +70,11 @@ std::string describe(Pixel p) {
 
 bool lit(Pixel p) {
     return p.r > 40 || p.g > 40 || p.b > 40;
+}
+
+std::string readBytes(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 class RenderTest : public EngineFixture {
@@ -117,10 +123,7 @@ class RenderTest : public EngineFixture {
 
     // The frame as writePng saves it, read back; false when either fails.
     bool savedFrame(const std::string& file, int& w, int& h, std::vector<std::uint8_t>& rgba) {
-        if (!renderer->writePng(file)) return false;
-        std::ifstream in(file, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        return decodePng(bytes, w, h, rgba);
+        return renderer->writePng(file) && decodePng(readBytes(file), w, h, rgba);
     }
 
     // The output pixel under a design point (1024 x 768, origin bottom left).
@@ -978,15 +981,42 @@ TEST_F(RenderTest, ASoftwareWindowShowsAFullHdFrameDrawnByOurRasteriser) {
     }
 }
 
+// The runner's camera keeps its images from picture to picture. A restore
+// drops every texture's handle, so each picture after one makes its images
+// again: the camera never keeps more than one image a texture (and the text
+// it may keep), and draws the same picture throughout.
+TEST_F(RenderTest, TheRunnersCameraKeepsOneImageATextureAndFollowsTheFrameSize) {
+    TempDir dir;
+    ASSERT_FALSE(dir.path().empty());
+    engine->setFrameSize(128, 72);
+    sprite(kQuadrants, {300, 200});
+    sprite(kWhiteImage, {700, 500})->setScale(20.f);
+    SceneCamera camera;
+    ASSERT_TRUE(camera.shoot(dir / "first.png"));
+    const std::string first = readBytes(dir / "first.png");
+    for (int i = 0; i < 200; ++i) {
+        engine->restoreGraphics();
+        ASSERT_TRUE(camera.shoot(dir / "again.png"));
+        ASSERT_LE(camera.keptTextures(), engine->textures().size() + TextCache::kMaxTextures)
+            << "after " << i;
+    }
+    EXPECT_TRUE(readBytes(dir / "again.png") == first);
+
+    engine->setFrameSize(160, 90);
+    ASSERT_TRUE(camera.shoot(dir / "wider.png"));
+    int w = 0, h = 0;
+    ASSERT_TRUE(readPngSize(readBytes(dir / "wider.png"), w, h));
+    EXPECT_EQ(w, 160);
+    EXPECT_EQ(h, 90);
+}
+
 // --- the runner's screenshot --------------------------------------------
 
 std::set<std::uint32_t> coloursOf(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     int w = 0, h = 0;
     std::vector<std::uint8_t> rgba;
     std::set<std::uint32_t> colours;
-    if (!decodePng(bytes, w, h, rgba)) return colours;
+    if (!decodePng(readBytes(file), w, h, rgba)) return colours;
     for (std::size_t i = 0; i + 3 < rgba.size(); i += 4)
         colours.insert(std::uint32_t{rgba[i]} << 16 | std::uint32_t{rgba[i + 1]} << 8 | rgba[i + 2]);
     return colours;
@@ -1004,16 +1034,48 @@ TEST(RunnerScreenshot, TheDemoScreenshotShowsTheSceneAtTheRunnersSize) {
         err);
     chores::sim::setScreenshotHook(nullptr);
     ASSERT_EQ(status, chores::sim::kExitOk) << err.str();
-    std::ifstream in(shot, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     int w = 0, h = 0;
-    ASSERT_TRUE(readPngSize(bytes, w, h));
+    ASSERT_TRUE(readPngSize(readBytes(shot), w, h));
     EXPECT_EQ(w, 640);
     EXPECT_EQ(h, 480);
     // The title at least: more than the black of an empty frame.
     EXPECT_GT(coloursOf(shot).size(), 1u);
     // Without a running engine there is nothing to draw.
     EXPECT_FALSE(writeSceneScreenshot(dir / "none.png"));
+}
+
+// A run's camera keeps what it drew with from one picture to the next, a
+// plain screenshot starts from nothing each time: through two screens, a
+// trip to the background and back, their pictures are the same bytes.
+TEST(RunnerScreenshot, ARunsCameraDrawsWhatAFreshRendererDraws) {
+    TempDir dir;
+    ASSERT_FALSE(dir.path().empty());
+    const std::vector<std::string> shots = {"home.png", "levels.png", "back.png"};
+    auto play = [&](const std::string& folder) {
+        auto in = [&](const std::string& shot) { return dir / (folder + "/" + shot); };
+        const std::string script = "wait 3.5\nscreenshot " + in(shots[0]) +
+                                   "\ntap 435 198\nwait 1\nscreenshot " + in(shots[1]) +
+                                   "\nbackground\nforeground\nwait 0.5\nscreenshot " + in(shots[2]) + "\n";
+        std::filesystem::create_directories(dir / folder);
+        std::ostringstream err;
+        const int status = chores::sim::simMain(
+            {"--seed", "1", "--size", "2048x1152", dir.write(folder + ".script", script)}, err);
+        EXPECT_EQ(status, chores::sim::kExitOk) << err.str();
+    };
+    chores::sim::setCameraMaker([] {
+        auto camera = std::make_shared<SceneCamera>();
+        return [camera](const std::string& file) { return camera->shoot(file); };
+    });
+    play("camera");
+    chores::sim::setScreenshotHook(writeSceneScreenshot);
+    play("fresh");
+    chores::sim::setScreenshotHook(nullptr);
+    for (const std::string& shot : shots) {
+        SCOPED_TRACE(shot);
+        const std::string kept = readBytes(dir / ("camera/" + shot));
+        EXPECT_FALSE(kept.empty());
+        EXPECT_TRUE(kept == readBytes(dir / ("fresh/" + shot)));
+    }
 }
 
 } // namespace

@@ -74,12 +74,11 @@ TEST_P(ScreenShots, AreWholeAndRepeatableAtLargeAndTallFrames) {
             for (int x = 0; x < w; x += 7) colours.insert(pixel(x, y));
         EXPECT_GT(colours.size(), 100u) << "a nearly blank picture";
         // The background reaches every side: nothing black along the top
-        // row, across the middle row, and down both sides. (The bottom tenth
-        // is left out: the supermarket's and the recycling yard's floors
-        // stop a few points short of the frame's bottom edge at any size.)
+        // and bottom rows, across the middle row, and down both sides.
         int black = 0;
-        for (int x = 0; x < w; ++x) black += (pixel(x, 0) == 0) + (pixel(x, h / 2) == 0);
-        for (int y = 0; y < h * 9 / 10; ++y) black += (pixel(0, y) == 0) + (pixel(w - 1, y) == 0);
+        for (int x = 0; x < w; ++x)
+            black += (pixel(x, 0) == 0) + (pixel(x, h / 2) == 0) + (pixel(x, h - 1) == 0);
+        for (int y = 0; y < h; ++y) black += (pixel(0, y) == 0) + (pixel(w - 1, y) == 0);
         EXPECT_EQ(black, 0);
     }
 }

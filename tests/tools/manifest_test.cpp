@@ -136,11 +136,13 @@ TEST_F(ShippedManifest, SizesThatDecidePlay) {
         const char* name;
         int w, h;
     };
-    // Full-screen art is the design frame; the joystick radius is half the
-    // base's width (50 design points); drop zones are Icon.png at a scale.
+    // Full-screen art is the design frame, taller where a lifted level
+    // layer would bare the screen's edge; the shop floor's panels join at
+    // their width less 2; the joystick radius is half the base's width (50
+    // design points); drop zones are Icon.png at a scale.
     const Case cases[] = {{"bg.png", 1024, 768},
-                          {"market_bg_3.png", 1024, 768},
-                          {"black_bg.png", 1024, 768},
+                          {"market_bg_3.png", 1024, 800},
+                          {"black_bg.png", 1024, 816},
                           {"Joystick_Direction.png", 100, 100},
                           {"Icon.png", 57, 57}};
     for (const Case& c : cases) {

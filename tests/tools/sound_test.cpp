@@ -1,5 +1,6 @@
 // The pack's sounds: synthesis, the encoders' round trip through FFmpeg's
-// decoders, the WAV reader for spoken prompts, and espeak-ng when present.
+// decoders (and the samples they give back), the WAV reader for spoken
+// prompts, and espeak-ng when present.
 #include "tools/assets/AudioProbe.h"
 #include "tools/assets/SoundEncoder.h"
 #include "tools/assets/SoundSynth.h"
@@ -75,6 +76,31 @@ TEST(SoundEncoder, WritesWhatTheNameSaysAndDecodesToItsLength) {
         EXPECT_EQ(r.rate, 44100) << c.name;
         EXPECT_NEAR(r.seconds(), c.seconds, 0.05) << c.name;
     }
+}
+
+TEST(AudioProbe, SamplesAreTheDecodedStream) {
+    eng::test::TempDir tmp;
+    std::vector<float> mono(4410);
+    for (std::size_t i = 0; i < mono.size(); ++i) mono[i] = 0.5f * static_cast<float>(std::sin(i * 0.05));
+    // 16-bit PCM at the pack's rate decodes to what was written, to the bit depth.
+    const std::string wavPath = tmp / "a.wav";
+    ASSERT_EQ(tools::SoundEncoder::write(wavPath, mono, 44100), "");
+    const auto wav = tools::AudioProbe::samples(wavPath);
+    ASSERT_TRUE(wav);
+    EXPECT_EQ(wav->rate, 44100);
+    ASSERT_EQ(wav->mono.size(), mono.size());
+    float worst = 0;
+    for (std::size_t i = 0; i < mono.size(); ++i) worst = std::max(worst, std::fabs(wav->mono[i] - mono[i]));
+    EXPECT_LT(worst, 1.0f / 32768);
+    // A compressed stream gives as many samples as the probe counts frames.
+    const std::string m4a = tmp / "a.m4a";
+    ASSERT_EQ(tools::SoundEncoder::write(m4a, mono, 44100), "");
+    const auto aac = tools::AudioProbe::samples(m4a);
+    ASSERT_TRUE(aac);
+    EXPECT_EQ(static_cast<std::int64_t>(aac->mono.size()), tools::AudioProbe::decode(m4a, true).frames);
+    // What does not decode gives nothing.
+    EXPECT_FALSE(tools::AudioProbe::samples(tmp.write("b.m4a", "not a sound at all")));
+    EXPECT_FALSE(tools::AudioProbe::samples(tmp / "missing.m4a"));
 }
 
 TEST(SoundEncoder, RefusesWhatItCannotWrite) {

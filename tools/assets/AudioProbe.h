@@ -1,8 +1,11 @@
 #pragma once
-// Opens a sound file with FFmpeg and decodes it, to tell whether it plays
-// and for how long. The container is recognised by content, as the game's
-// decoder does.
+// Opens a sound file with FFmpeg and decodes it, to tell whether it plays,
+// for how long, and (for the pack's loudness check) what it sounds like.
+// The container is recognised by content, as the game's decoder does.
+#include "tools/assets/WavFile.h"
+
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace tools {
@@ -18,6 +21,9 @@ class AudioProbe {
     };
     // Decodes the first frame only (`whole` false) or the whole stream.
     static Result decode(const std::string& path, bool whole);
+    // The whole stream as mono samples (channels averaged) at its own
+    // rate; nothing when it does not decode to the end.
+    static std::optional<PcmClip> samples(const std::string& path);
 };
 
 } // namespace tools

@@ -2,7 +2,7 @@
 
 #include "tools/assets/ImagePainter.h"
 #include "tools/assets/ParticleRecipe.h"
-#include "tools/assets/SoundEncoder.h"
+#include "tools/assets/SoundMix.h"
 #include "tools/assets/SoundSynth.h"
 #include "tools/assets/Speech.h"
 
@@ -52,17 +52,18 @@ Outcome makeSound(const AssetEntry& e, const std::string& path, const BuildOptio
     if (e.painter() == "voice") {
         const std::string text = e.label.empty() ? fs::path(e.name).stem().string() : e.label;
         if (auto clip = Speech::speak(o.espeak, text, scratch)) {
-            SoundSynth::normalise(clip->mono);
-            r.error = SoundEncoder::write(path, clip->mono, clip->rate);
+            r.error = SoundMix::write(path, clip->mono, clip->rate, e.painter());
             r.spoken = r.error.empty();
             return r;
         }
         r.toned = true;
-        r.error = SoundEncoder::write(path, SoundSynth::make("tone", e.seconds, seed), SoundSynth::kRate);
+        r.error =
+            SoundMix::write(path, SoundSynth::make("tone", e.seconds, seed), SoundSynth::kRate, e.painter());
         return r;
     }
     const std::string recipe = e.painter() == "music" ? "music" : e.arg(0);
-    r.error = SoundEncoder::write(path, SoundSynth::make(recipe, e.seconds, seed), SoundSynth::kRate);
+    r.error =
+        SoundMix::write(path, SoundSynth::make(recipe, e.seconds, seed), SoundSynth::kRate, e.painter());
     return r;
 }
 

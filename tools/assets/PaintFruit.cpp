@@ -219,13 +219,14 @@ void paintSplat(Art& a) {
     // See-through: the splash lands over the cut halves, which must show.
     constexpr double kJuice = 0.62;
     Pen& p = a.pen;
-    const double x = p.cx(), y = p.cy(), r = p.side() * 0.27;
+    // The farthest drop ends 1.92 r from the middle: r leaves it inside.
+    const double x = p.cx(), y = p.cy(), r = p.side() * 0.25;
     const Rgb c = a.colour;
     blob(p, x, y, 11, r, 0.3, 1);
     p.fill(c, kJuice);
     for (int i = 0; i < 7; ++i) { // streaks running out of the splat
         const double ang = i * kTurn / 7 + 0.5 * jitter(i, 2);
-        const double len = r * (1.35 + 0.35 * jitter(i, 3));
+        const double len = r * (1.3 + 0.3 * jitter(i, 3));
         const double w = r * (0.12 + 0.06 * jitter(i, 4));
         const double ex = x + std::cos(ang) * len, ey = y + std::sin(ang) * len;
         p.line(x + std::cos(ang) * r * 0.6, y + std::sin(ang) * r * 0.6, ex, ey, c, w * 1.6, kJuice);
@@ -234,7 +235,7 @@ void paintSplat(Art& a) {
     }
     for (int i = 0; i < 9; ++i) { // loose drops
         const double ang = i * kTurn / 9 + 0.2;
-        const double d = r * (1.75 + 0.3 * jitter(i, 5));
+        const double d = r * (1.5 + 0.3 * jitter(i, 5));
         p.circle(x + std::cos(ang) * d, y + std::sin(ang) * d, r * (0.06 + 0.06 * jitter(i, 6)));
         p.fill(c, kJuice);
     }

@@ -1,7 +1,8 @@
 // What the shop sells (vegetables, fruit, toys, drinks, clothes), the
 // trolley and the shop's fittings. Every article is drawn in the top of
 // its image with its name underneath, so shelf pictures, dragged copies
-// and list pictures of one article look alike at any size.
+// and list pictures of one article look alike at any size; a row without
+// a label (the copies that land in the trolley at 0.4) fills its image.
 #include "tools/assets/Painters.h"
 
 #include <cmath>
@@ -179,6 +180,7 @@ void drawFruitWhole(Pen& p, const std::string& kind, const Box& b, Rgb c) {
         p.save();
         p.translate(x, y);
         p.rotate(-25);
+        p.scale(0.8, 0.8); // turned, the leaf would reach past the image
         p.moveTo(0, -s * 0.4);
         p.curveTo(s * 0.4, -s * 0.38, s * 0.36, s * 0.4, 0, s * 0.4);
         p.curveTo(-s * 0.32, s * 0.4, -s * 0.3, -s * 0.05, 0, -s * 0.4);
@@ -206,12 +208,16 @@ void drawFruitWhole(Pen& p, const std::string& kind, const Box& b, Rgb c) {
         for (int k = -2; k <= 2; ++k) leaf(p, x, y - s * 0.15, s * 0.34, -90 + k * 22, green, lw);
         p.ellipse(x, y + s * 0.15, s * 0.26, s * 0.32);
         p.fillStroke(c, edge, lw);
+        p.save();
+        p.ellipse(x, y + s * 0.15, s * 0.26, s * 0.32);
+        p.clip();
         for (int k = -3; k <= 3; ++k) {
             p.line(x - s * 0.26, y + s * 0.15 + k * s * 0.09 - s * 0.2, x + s * 0.26,
                    y + s * 0.15 + k * s * 0.09 + s * 0.2, edge, lw * 0.6);
             p.line(x + s * 0.26, y + s * 0.15 + k * s * 0.09 - s * 0.2, x - s * 0.26,
                    y + s * 0.15 + k * s * 0.09 + s * 0.2, edge, lw * 0.6);
         }
+        p.restore();
     } else if (kind == "melon") {
         p.circle(x, y, s * 0.42);
         p.fillStroke(c, edge, lw);
@@ -329,8 +335,8 @@ void drawToy(Pen& p, const std::string& kind, const Box& b, Rgb c) {
         p.fillStroke(c, edge, lw);
         p.rect(x - s * 0.12, y + s * 0.02, s * 0.24, s * 0.12);
         p.fillStroke(colours::gold, edge, lw);
-        p.line(x, y - s * 0.42, x, y - s * 0.5, edge, lw);
-        p.circle(x, y - s * 0.5, s * 0.03);
+        p.line(x, y - s * 0.42, x, y - s * 0.47, edge, lw);
+        p.circle(x, y - s * 0.47, s * 0.03);
         p.fill(colours::red);
     } else if (kind == "drum") {
         p.rect(x - s * 0.36, y - s * 0.16, s * 0.72, s * 0.36);
@@ -419,11 +425,11 @@ void paintDrink(Art& a) {
                    {w * 0.8, h * 0.96},
                    {w * 0.2, h * 0.96}});
         p.fillStroke(c, edge, lw);
-        p.rect(w * 0.42, h * 0.03, w * 0.16, h * 0.08);
+        p.rect(w * 0.42, h * 0.045, w * 0.16, h * 0.07);
         p.fillStroke(white, edge, lw);
     } else { // bottle
-        p.moveTo(w * 0.4, h * 0.04);
-        p.lineTo(w * 0.6, h * 0.04);
+        p.moveTo(w * 0.4, h * 0.06);
+        p.lineTo(w * 0.6, h * 0.06);
         p.lineTo(w * 0.6, h * 0.22);
         p.curveTo(w * 0.85, h * 0.3, w * 0.85, h * 0.35, w * 0.85, h * 0.45);
         p.lineTo(w * 0.85, h * 0.92);
@@ -432,7 +438,7 @@ void paintDrink(Art& a) {
         p.curveTo(w * 0.15, h * 0.35, w * 0.15, h * 0.3, w * 0.4, h * 0.22);
         p.close();
         p.fillStroke(c, edge, lw);
-        p.rect(w * 0.38, h * 0.01, w * 0.24, h * 0.06);
+        p.rect(w * 0.38, h * 0.035, w * 0.24, h * 0.055);
         p.fillStroke(colours::red, edge, lw);
         p.rect(w * 0.2, h * 0.42, w * 0.12, h * 0.4);
         p.fill(white, 0.3);
@@ -470,8 +476,8 @@ void paintDress(Art& a) {
                    {w * 0.15, h * 0.96},
                    {w * 0.28, h * 0.5}});
         p.fillStroke(c, edge, lw);
-        p.line(w * 0.32, h * 0.22, w * 0.28, h * 0.04, c, lw * 4);
-        p.line(w * 0.68, h * 0.22, w * 0.72, h * 0.04, c, lw * 4);
+        p.line(w * 0.32, h * 0.22, w * 0.28, h * 0.07, c, lw * 4);
+        p.line(w * 0.68, h * 0.22, w * 0.72, h * 0.07, c, lw * 4);
         p.rect(w * 0.4, h * 0.3, w * 0.2, h * 0.14);
         p.fillStroke(c.lighter(0.2), edge, lw);
     } else { // shirt, tshirt, jacket: a top with sleeves
@@ -506,7 +512,8 @@ void paintDress(Art& a) {
 // ---- trolley and fittings --------------------------------------------------
 
 // The trolley images share one canvas placed at design (512, 183), so image
-// point (x, y) is design (362 + x, 308 - y). The basket covers design x
+// point (x, y) is design (356 + x, 314 - y): 6 points of clear margin round
+// the handle (x 362) and the basket's right corner (x 662). The basket covers design x
 // 410..660 and y 140..290, where the landed articles sit (design y
 // 167..197); the back is drawn under them and the front (a see-through
 // grille) over them.
@@ -514,15 +521,15 @@ void paintTrolley(Art& a) {
     Pen& p = a.pen;
     const std::string part = a.arg(0);
     const Rgb metal{0.72, 0.75, 0.8}, c = a.colour;
-    auto X = [](double designX) { return designX - 362; };
-    auto Y = [](double designY) { return 308 - designY; };
+    auto X = [](double designX) { return designX - 356; };
+    auto Y = [](double designY) { return 314 - designY; };
     if (part == "shadow") {
         p.ellipse(p.cx(), p.cy(), p.w() * 0.48, p.h() * 0.4);
         p.fillRadial(p.cx(), p.cy(), p.w() * 0.48, colours::black, 0.45, colours::black, 0);
         return;
     }
     if (part == "tyre") {
-        const double r = p.side() / 2 - 1;
+        const double r = p.side() / 2 - 2.5;
         p.circle(p.cx(), p.cy(), r);
         p.fillStroke(Rgb{0.15, 0.15, 0.17}, ink, 2);
         p.circle(p.cx(), p.cy(), r * 0.5);
@@ -557,23 +564,27 @@ void paintTrolley(Art& a) {
         p.line(X(616), Y(82), X(616), Y(64), metal.darker(0.3), 5);
         return;
     }
-    // front: the basket's rim and wires, mostly see-through
+    // front: the basket's rim and thin wires, see-through enough that the
+    // articles inside and the list board riding in front read through them
     p.polygon({{tl, top}, {tr, top}, {br, bottom}, {bl, bottom}});
-    p.fill(metal, 0.18);
+    p.fill(metal, 0.12);
     for (int k = 0; k <= 10; ++k)
-        p.line(tl + k * (tr - tl) / 10, top, bl + k * (br - bl) / 10, bottom, metal, 2.5);
+        p.line(tl + k * (tr - tl) / 10, top, bl + k * (br - bl) / 10, bottom, metal, 2, 0.6);
     for (int k = 1; k < 5; ++k) {
         const double t = k / 5.0;
         p.line(tl + (bl - tl) * t, top + (bottom - top) * t, tr + (br - tr) * t, top + (bottom - top) * t,
-               metal, 2.5);
+               metal, 2, 0.6);
     }
     p.polygon({{tl, top}, {tr, top}, {br, bottom}, {bl, bottom}});
     p.stroke(metal.darker(0.4), 4);
     p.roundRect(tl - 4, top - 6, tr - tl + 8, 14, 6);
     p.fillStroke(c, ink, 2);
-    p.roundRect(X(570), Y(215), 70, 32, 6);
+    // The tag hangs in the basket's top left corner, under the rim: clear of
+    // the list board (x 471..621, up to y 255), the pointing hand over it and
+    // the articles around the slots (x 466..636, up to y 230).
+    p.roundRect(X(414), Y(281), 52, 26, 6);
     p.fillStroke(c, ink, 2);
-    p.text(a.label(), X(605), Y(199), 62, 22, white, ink);
+    p.text(a.label(), X(440), Y(268), 44, 18, white, ink);
 }
 
 void paintCounter(Art& a) {
@@ -581,7 +592,7 @@ void paintCounter(Art& a) {
     const double w = p.w(), h = p.h();
     p.rect(w * 0.02, h * 0.38, w * 0.96, h * 0.6);
     p.fillStroke(a.colour, ink, 3);
-    p.rect(0, h * 0.32, w, h * 0.08);
+    p.rect(3, h * 0.32, w - 6, h * 0.08);
     p.fillStroke(a.colour.darker(0.3), ink, 3);
     p.roundRect(w * 0.55, h * 0.04, w * 0.36, h * 0.3, 8); // the till
     p.fillStroke(colours::grey, ink, 3);
@@ -599,10 +610,10 @@ void paintCounter(Art& a) {
 void paintRail(Art& a) {
     Pen& p = a.pen;
     const double w = p.w(), h = p.h();
-    p.roundRect(0, h * 0.35, w, h * 0.3, h * 0.15);
+    p.roundRect(2, h * 0.35, w - 4, h * 0.3, h * 0.15);
     p.fillStroke(a.colour, ink, 2);
     for (int k = 0; k < 2; ++k) {
-        p.rect(k ? w - 14 : 0, 0, 14, h);
+        p.rect(k ? w - 16 : 2, 2, 14, h - 4);
         p.fillStroke(a.colour.darker(0.3), ink, 2);
     }
 }

@@ -1,5 +1,5 @@
 // The art of the recycling, fruit-cutting and cleaning levels: bins with
-// faces, litter, the bomb and its explosion, splashes, tools and dirt.
+// faces, litter, the bomb, tools and dirt.
 #include "tools/assets/Painters.h"
 
 #include <algorithm>
@@ -20,52 +20,63 @@ double lw(const Pen& p) {
 
 // The cleaning level's bin, a bin with a face. arg 0 is the face (rest, open, blink); args 1 and 2
 // place the mouth, in design points from the image centre with y up: the
-// level throws litter at that point, so the mouth must be drawn there.
+// level throws litter at that point and shows its drop target (57 x 57)
+// over it, so the open mouth is drawn a little larger than the target, a
+// dark ring round it, and the eyes sit between the rim and the target,
+// looking down at what comes in. The bin stands on its image's foot.
 void paintBin(Art& a) {
     Pen& p = a.pen;
-    const double w = p.w(), h = p.h(), line = lw(p);
+    const double w = p.w(), h = p.h(), line = lw(p), m = line / 2 + 1.5;
     const std::string face = a.arg(0, "rest");
     const Rgb c = a.colour, edge = c.darker(0.6);
-    const double mx = w / 2 + a.number(1, 0), my = h / 2 - a.number(2, h * 0.1);
-    p.polygon({{w * 0.08, h * 0.14}, {w * 0.92, h * 0.14}, {w * 0.84, h * 0.97}, {w * 0.16, h * 0.97}});
-    p.fillStroke(c, edge, line);
-    for (int k = 1; k < 4; ++k)
-        p.line(w * (0.08 + 0.21 * k), h * 0.3, w * (0.1 + 0.2 * k), h * 0.92, c.darker(0.15), line);
     const bool lidOpen = face == "open";
+    const double mx = w / 2 + a.number(1, 0), my = h / 2 - a.number(2, h * 0.1);
+    const double targetHalf = 28.5, mouthRx = targetHalf + 6, mouthRy = targetHalf + 5;
+    const double er = std::fmin(9.0, w * 0.07), gap = er * 0.35;
+    const double eyeY = my - mouthRy - gap - er, rim = eyeY - er - gap - line;
+    const double left = w * 0.06, right = w * 0.94, inset = w * 0.07, foot = h - m;
+    p.polygon({{left, rim}, {right, rim}, {right - inset, foot}, {left + inset, foot}});
+    p.fillLinear(left, 0, c.lighter(0.12), right, 0, c.darker(0.1));
+    p.polygon({{left, rim}, {right, rim}, {right - inset, foot}, {left + inset, foot}});
+    p.stroke(edge, line);
+    for (int k = 1; k < 4; ++k) { // ribs, stopping short of the mouth
+        const double x = left + (right - left) * (0.52 + 0.14 * k) - inset * 0.5;
+        p.line(x, my - mouthRy * 0.6, x - inset * 0.3, foot - 10, c.darker(0.15), line);
+    }
+    // The lid, hinged at the back left; it lifts a little when the mouth opens.
+    const double lidH = 12, knobH = 7;
     p.save();
-    p.translate(w * 0.06, h * 0.14);
-    if (lidOpen) p.rotate(-18);
-    p.roundRect(-w * 0.02, -h * 0.08, w * 0.92, h * 0.09, h * 0.03);
+    p.translate(left - 3, rim);
+    if (lidOpen) p.rotate(-6);
+    p.roundRect(0, -lidH, right - left + 6, lidH, 5);
     p.fillStroke(c.darker(0.2), edge, line);
-    p.roundRect(w * 0.36, -h * 0.13, w * 0.2, h * 0.06, h * 0.02);
+    p.roundRect((right - left) * 0.38, -lidH - knobH, (right - left) * 0.24, knobH + 2, 3);
     p.fillStroke(c.darker(0.3), edge, line);
     p.restore();
-    // Eyes above the mouth, kept on the body.
-    const double ey = std::max(h * 0.24, my - p.side() * 0.2);
-    const double ex0 = std::clamp(mx - w * 0.14, w * 0.22, w * 0.62), ex1 = ex0 + w * 0.28,
-                 er = p.side() * 0.085;
-    for (const double ex : {ex0, ex1}) {
+    for (const double ex : {mx - er * 1.9, mx + er * 1.9}) {
         if (face == "blink") {
-            p.arc(ex, ey, er, 20, 160);
+            p.arc(ex, eyeY, er, 20, 160);
             p.stroke(ink, line * 1.4);
         } else {
-            p.circle(ex, ey, er * (lidOpen ? 1.2 : 1));
-            p.fillStroke(white, ink, line);
-            p.circle(ex + er * 0.2, ey + er * 0.1, er * 0.45);
+            p.circle(ex, eyeY, er);
+            p.fillStroke(white, ink, line * 0.8);
+            p.circle(ex, eyeY + er * 0.35, er * 0.5); // looking down into the mouth
             p.fill(ink);
+            p.circle(ex + er * 0.15, eyeY + er * 0.2, er * 0.16);
+            p.fill(white);
         }
     }
-    const double mr = p.side() * 0.16;
     if (lidOpen) {
-        p.ellipse(mx, my, mr * 1.2, mr * 0.85);
+        p.ellipse(mx, my, mouthRx, mouthRy);
         p.fillStroke(Rgb{0.35, 0.05, 0.08}, ink, line);
-        p.ellipse(mx, my + mr * 0.45, mr * 0.6, mr * 0.3);
+        p.ellipse(mx, my + mouthRy * 0.72, mouthRx * 0.5, mouthRy * 0.26); // the tongue under the target
         p.fill(Rgb{0.95, 0.4, 0.45});
     } else {
-        p.arc(mx, my - mr * 0.3, mr, 25, 155);
+        p.arc(mx, my - mouthRy * 0.5, mouthRx * 0.7, 25, 155);
         p.stroke(ink, line * 1.5);
     }
-    if (!a.label().empty()) p.text(a.label(), w / 2, h * 0.84, w * 0.6, h * 0.09, white, edge);
+    if (!a.label().empty())
+        p.text(a.label(), w / 2, (my + mouthRy + foot) / 2, w * 0.55, std::fmin(30.0, h * 0.12), white, edge);
 }
 
 // What a bin eats, as a white sign on its front: a bottle, a sheet of
@@ -123,7 +134,9 @@ void paintSortingBin(Art& a) {
     const double mx = w / 2 + a.number(1, 0), my = h / 2 - a.number(2, 0);
     const double bx = w / 2 + a.number(3, 0), rim = h / 2 - a.number(4, h * 0.35);
     const double bottom = h / 2 - a.number(5, -h * 0.35);
-    const double top = std::fmin(110, w * 0.45), foot = top * 0.82; // half widths
+    // Half widths; the lid reaches 8 past the body on each side and must
+    // stay inside the picture, outline and all.
+    const double top = std::min({110.0, w * 0.45, bx - 8 - line, w - bx - 8 - line}), foot = top * 0.82;
     const bool open = face == "open";
 
     p.polygon({{bx - top, rim}, {bx + top, rim}, {bx + foot, bottom}, {bx - foot, bottom}});
@@ -194,7 +207,7 @@ void paintLitter(Art& a) {
         p.ellipse(w * 0.5, h * 0.18, w * 0.22, h * 0.08);
         p.ellipse(w * 0.5, h * 0.84, w * 0.22, h * 0.08);
         p.fillStroke(c, c.darker(0.5), line);
-        p.line(w * 0.5, h * 0.1, w * 0.55, h * 0.02, Rgb{0.4, 0.25, 0.1}, line * 1.5);
+        p.line(w * 0.5, h * 0.1, w * 0.55, h * 0.02 + line, Rgb{0.4, 0.25, 0.1}, line * 1.5);
     } else if (kind == "peel") { // a banana skin lying open
         for (int k = -1; k <= 1; ++k) {
             p.save();
@@ -283,7 +296,10 @@ void paintLeaf(Art& a) {
 
 void paintBomb(Art& a) {
     Pen& p = a.pen;
-    const double w = p.w(), h = p.h(), r = std::fmin(w, h) * 0.38, x = w / 2, y = h - r - 3;
+    // The spark's tip stands 1.92 r over the centre: the ball, fuse and
+    // spark fit the height with 3 to spare at each end.
+    const double w = p.w(), h = p.h(), r = std::fmin(std::fmin(w, h) * 0.38, (h - 6) / 2.92);
+    const double x = w / 2, y = h - r - 3;
     p.circle(x, y, r);
     p.fillRadial(x - r * 0.3, y - r * 0.3, r * 1.4, Rgb{0.45, 0.45, 0.5}, 1, Rgb{0.05, 0.05, 0.08}, 1);
     p.rect(x - r * 0.25, y - r * 1.12, r * 0.5, r * 0.25);
@@ -294,63 +310,6 @@ void paintBomb(Art& a) {
     p.star(x + r * 0.62, y - r * 1.62, r * 0.3, r * 0.1, 8);
     p.fill(colours::gold);
     p.text(a.label(), x, y + r * 0.1, r * 1.3, r * 0.5, colours::red, white);
-}
-
-// Explosion frame k of 14: a fireball that grows over the first frames,
-// then breaks into smoke that fades out.
-void paintExplosion(Art& a) {
-    Pen& p = a.pen;
-    const int k = static_cast<int>(a.number(0, 1));
-    const double x = p.cx(), y = p.cy(), full = p.side() * 0.48;
-    const double grow = std::fmin(1.0, k / 6.0), fade = k <= 7 ? 1.0 : std::fmax(0.0, 1.0 - (k - 7) / 7.0);
-    if (k >= 5) { // smoke
-        for (int i = 0; i < 7; ++i) {
-            const double ang = i * 0.9 + k * 0.15, d = full * (0.35 + 0.04 * k);
-            p.circle(x + std::cos(ang) * d * 0.8, y + std::sin(ang) * d * 0.6, full * 0.3);
-            p.fill(Rgb{0.45, 0.42, 0.4}, 0.55 * fade);
-        }
-    }
-    if (k <= 10) {
-        const double r = full * grow * (k > 7 ? 1.0 - (k - 7) * 0.18 : 1.0);
-        p.star(x, y, r, r * 0.6, 12, k * 9.0);
-        p.fill(colours::red, fade);
-        p.star(x, y, r * 0.75, r * 0.45, 10, k * 13.0);
-        p.fill(Rgb{1.0, 0.55, 0.1}, fade);
-        p.circle(x, y, r * 0.4);
-        p.fill(Rgb{1.0, 0.95, 0.5}, fade);
-    }
-    p.text(std::to_string(k), p.w() - 16, p.h() - 12, 26, 18, white, ink);
-}
-
-// Juice splashed on the board where a fruit was cut.
-void paintSplash(Art& a) {
-    Pen& p = a.pen;
-    const double x = p.cx(), y = p.cy(), r = p.side() * 0.3;
-    p.moveTo(x + r, y);
-    for (int k = 1; k <= 16; ++k) {
-        const double ang = k * std::numbers::pi / 8, rr = r * (k % 2 ? 1.35 : 0.8);
-        p.lineTo(x + std::cos(ang) * rr, y + std::sin(ang) * rr);
-    }
-    p.close();
-    p.fill(a.colour, 0.85);
-    for (int k = 0; k < 8; ++k) {
-        const double ang = k * 0.8 + 0.3, d = r * (1.5 + (k % 3) * 0.12);
-        p.circle(x + std::cos(ang) * d, y + std::sin(ang) * d, r * (0.1 + (k % 2) * 0.06));
-        p.fill(a.colour, 0.85);
-    }
-    p.circle(x - r * 0.2, y - r * 0.2, r * 0.2);
-    p.fill(white, 0.3);
-}
-
-// The swipe trail's ribbon image: white, fading to clear across its
-// height; the trail colours it.
-void paintStreak(Art& a) {
-    Pen& p = a.pen;
-    for (int row = 0; row < static_cast<int>(p.h()); ++row) {
-        const double v = (row + 0.5) / p.h() * 2 - 1;
-        p.rect(0, row, p.w(), 1);
-        p.fill(white, std::fmax(0.0, 1 - v * v));
-    }
 }
 
 // The cleaning tools. Each is drawn to the anchor the level gives it: the
@@ -365,7 +324,7 @@ void paintTool(Art& a) {
     const Rgb c = a.colour;
     if (kind == "vacuum") {
         const double nx = w - 100, ny = 350;
-        p.roundRect(w - 34, 2, 30, 40, 8); // grip at the top right
+        p.roundRect(w - 34, 4, 30, 38, 8); // grip at the top right
         p.fillStroke(ink, ink, line);
         p.line(w - 22, 40, nx + 10, ny - 26, colours::grey, 10);
         p.line(w - 22, 40, nx + 10, ny - 26, colours::grey.darker(0.3), 3);
@@ -377,7 +336,7 @@ void paintTool(Art& a) {
         p.rect(nx - 56, ny + 6, 122, 8);
         p.fill(ink);
     } else if (kind == "roller") {
-        p.roundRect(w / 2 - 10, h * 0.62, 20, h * 0.38 - 2, 8); // grip at the bottom middle
+        p.roundRect(w / 2 - 10, h * 0.62, 20, h * 0.38 - 4, 8); // grip at the bottom middle
         p.fillStroke(Rgb{0.85, 0.55, 0.25}, ink, line);
         p.moveTo(w / 2, h * 0.62);
         p.lineTo(w / 2, h * 0.45);
@@ -398,7 +357,7 @@ void paintTool(Art& a) {
             p.fill(c.darker(0.25));
         }
     } else { // mop, hanging from the top middle
-        p.roundRect(w / 2 - 9, 2, 18, h * 0.7, 8);
+        p.roundRect(w / 2 - 9, 4, 18, h * 0.7 - 2, 8);
         p.fillStroke(Rgb{0.8, 0.55, 0.3}, ink, line);
         p.roundRect(w * 0.12, h * 0.68, w * 0.76, h * 0.1, 6);
         p.fillStroke(colours::grey, ink, line);
@@ -453,17 +412,8 @@ void paintDirt(Art& a) {
 }
 
 const PainterRow kRows[] = {
-    {"bin", paintBin},
-    {"sortbin", paintSortingBin},
-    {"litter", paintLitter},
-    {"paper", paintPaper},
-    {"leaf", paintLeaf},
-    {"bomb", paintBomb},
-    {"explosion", paintExplosion},
-    {"splash", paintSplash},
-    {"streak", paintStreak},
-    {"tool", paintTool},
-    {"dirt", paintDirt},
+    {"bin", paintBin},   {"sortbin", paintSortingBin}, {"litter", paintLitter}, {"paper", paintPaper},
+    {"leaf", paintLeaf}, {"bomb", paintBomb},          {"tool", paintTool},     {"dirt", paintDirt},
 };
 
 } // namespace

@@ -24,13 +24,6 @@ struct Scatter {
     }
 };
 
-void cornerTag(Pen& p, const std::string& label) {
-    if (label.empty()) return;
-    p.roundRect(p.w() - 190, p.h() - 34, 182, 28, 10);
-    p.fill(colours::black, 0.25);
-    p.text(label, p.w() - 99, p.h() - 20, 170, 20, white);
-}
-
 void cloud(Pen& p, double x, double y, double s) {
     p.circle(x, y, s);
     p.circle(x + s * 0.9, y + s * 0.2, s * 0.75);
@@ -184,7 +177,9 @@ void backgroundMarket(Art& a) {
     const int k = static_cast<int>(a.number(1, 1));
     const double left = (k - 1) * 1022.0; // world x of the panel's left edge
     auto X = [&](double worldX) { return (worldX - left) * w / 1024; };
-    auto Y = [&](double designY) { return h - designY * h / 768; };
+    // The panel is taller than the screen (its level layer is lifted): the
+    // design frame sits in its middle and the floor runs on to its foot.
+    auto Y = [&](double designY) { return h / 2 + (384 - designY) * w / 1024; };
     const double floorTop = Y(250);
     p.rect(0, 0, w, floorTop);
     p.fillLinear(0, 0, a.colour.lighter(0.3), 0, floorTop, a.colour);
@@ -226,10 +221,11 @@ void backgroundMarket(Art& a) {
         if (std::string(s.sign) == "Checkout") {
             p.rect(x1 - 60, Y(600), 140, Y(250) - Y(600)); // the way out
             p.fillStroke(Rgb{0.7, 0.9, 1.0}, ink, 3);
-            p.text("EXIT", x1 + 10, Y(570), 110, 30, colours::green, white);
+            p.roundRect(x1 - 55, Y(650), 90, 36, 6); // above the door: the pause button stands on its top
+            p.fillStroke(colours::green, ink, 2);
+            p.text("EXIT", x1 - 10, Y(632), 76, 24, white);
         }
     }
-    cornerTag(p, a.label() + " " + std::to_string(k) + "/5");
 }
 
 void paintBackground(Art& a) {
@@ -250,7 +246,6 @@ void paintBackground(Art& a) {
         p.rect(0, 0, p.w(), p.h());
         p.fill(a.colour);
     }
-    cornerTag(p, a.label());
 }
 
 // A see-through cover for the screen behind a panel; arg 0 is its opacity.
@@ -323,16 +318,17 @@ void paintNote(Art& a) {
     p.save();
     p.translate(w / 2, h / 2);
     p.rotate(-2);
-    p.rect(-w * 0.45, -h * 0.44, w * 0.9, h * 0.9);
+    p.rect(-w * 0.43, -h * 0.44, w * 0.88, h * 0.9);
     p.fill(colours::black, 0.25);
-    p.rect(-w * 0.46, -h * 0.46, w * 0.9, h * 0.9);
+    p.rect(-w * 0.44, -h * 0.46, w * 0.88, h * 0.9);
     p.fillStroke(a.colour, a.colour.darker(0.3), 2);
-    for (int k = 1; k < 6; ++k)
-        p.line(-w * 0.4, -h * 0.3 + k * h * 0.15, w * 0.38, -h * 0.3 + k * h * 0.15, a.colour.darker(0.2),
-               1.5);
-    p.text(a.label(), 0, -h * 0.37, w * 0.6, h * 0.1, a.colour.darker(0.6));
+    // Ruled between the rows the level writes (design y 242, 191, 142, 100,
+    // 56, the note centred at 150); the word above the first row's count.
+    for (const double between : {217.0, 166.0, 121.0, 78.0})
+        p.line(-w * 0.4, 150 - between, w * 0.38, 150 - between, a.colour.darker(0.2), 1.5);
+    p.text(a.label(), 0, 150 - 272, w * 0.5, 22, a.colour.darker(0.6));
     p.restore();
-    p.circle(w / 2, h * 0.05, 8);
+    p.circle(w * 0.85, 22, 8);
     p.fillStroke(colours::red, ink, 2);
 }
 
@@ -384,21 +380,6 @@ void paintTitle(Art& a) {
     const std::string second = space == std::string::npos ? "" : label.substr(space + 1);
     p.text(first, w / 2, h * (second.empty() ? 0.5 : 0.34), w * 0.86, h * 0.34, colours::gold, ink);
     if (!second.empty()) p.text(second, w / 2, h * 0.7, w * 0.7, h * 0.3, white, ink);
-}
-
-// The level-complete banner. The image is centred some way under the
-// panel's top (design y 284..344), so the ribbon is drawn in the image's
-// top band, above the stars, and the rest is left clear.
-void paintRibbon(Art& a) {
-    Pen& p = a.pen;
-    const double w = p.w(), bandH = std::fmin(p.h(), 80.0);
-    p.polygon({{0, bandH * 0.25}, {w * 0.12, bandH * 0.25}, {w * 0.12, bandH}, {w * 0.04, bandH * 0.62}});
-    p.fillStroke(a.colour.darker(0.3), ink, 3);
-    p.polygon({{w, bandH * 0.25}, {w * 0.88, bandH * 0.25}, {w * 0.88, bandH}, {w * 0.96, bandH * 0.62}});
-    p.fillStroke(a.colour.darker(0.3), ink, 3);
-    p.roundRect(w * 0.08, 2, w * 0.84, bandH * 0.86, 12);
-    p.fillStroke(a.colour, ink, 3);
-    p.text(a.label(), w / 2, bandH * 0.45, w * 0.76, bandH * 0.6, white, ink);
 }
 
 // A level's picture on the level select screen.
@@ -470,7 +451,6 @@ const PainterRow kRows[] = {
     {"bill", paintBill},
     {"clipboard", paintClipboard},
     {"title", paintTitle},
-    {"ribbon", paintRibbon},
     {"levelpicture", paintLevelPicture},
 };
 

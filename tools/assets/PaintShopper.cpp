@@ -179,8 +179,9 @@ void paintHair(Pen& p, const Look& l) {
     const Rgb c = l.hair, edge = l.hair.darker(0.5);
     const double lw = 2.5;
     if (l.hairStyle == Hair::Long) { // long hair falling past the cheeks
+        const double fall = std::fmin(kFaceRy * 1.9, p.h() - 3 - (fringe - 10)); // stops inside the image
         for (int k = -1; k <= 1; k += 2) {
-            p.roundRect(fx + k * 56 - 12, fringe - 10, 24, kFaceRy * 1.9, 12);
+            p.roundRect(fx + k * 56 - 12, fringe - 10, 24, fall, 12);
             p.fillStroke(c, edge, lw);
         }
     }
@@ -215,14 +216,14 @@ void paintHair(Pen& p, const Look& l) {
 }
 
 void paintEar(Pen& p, const Look& l, bool left) {
-    p.ellipse(p.cx(), p.cy(), p.w() * 0.42, p.h() * 0.45);
+    p.ellipse(p.cx(), p.cy(), p.w() * 0.42, p.h() / 2 - 2.5);
     p.fillStroke(l.skin, l.skin.darker(0.45), 2.5);
     p.arc(p.cx() + (left ? 2 : -2), p.cy(), p.w() * 0.2, left ? 100 : -80, left ? 260 : 80);
     p.stroke(l.skin.darker(0.35), 2);
 }
 
 void paintNose(Pen& p, const Look& l) {
-    p.ellipse(p.cx(), p.cy() + p.h() * 0.1, p.w() * 0.42, p.h() * 0.32);
+    p.ellipse(p.cx(), p.cy() + p.h() * 0.1, p.w() / 2 - 2, p.h() * 0.3);
     p.fillStroke(l.skin.darker(0.12), l.skin.darker(0.45), 2);
 }
 
@@ -256,12 +257,12 @@ void paintLips(Pen& p, const std::string& kind) {
 }
 
 void paintEyeWhite(Pen& p) {
-    p.ellipse(p.cx(), p.cy(), p.w() * 0.46, p.h() * 0.44);
+    p.ellipse(p.cx(), p.cy(), p.w() / 2 - 1.75, p.h() / 2 - 1.75);
     p.fillStroke(white, ink, 1.5);
 }
 
 void paintEyeball(Pen& p) {
-    const double r = p.side() * 0.48;
+    const double r = p.side() / 2 - 1;
     p.circle(p.cx(), p.cy(), r);
     p.fill(Rgb{0.25, 0.15, 0.08});
     p.circle(p.cx(), p.cy(), r * 0.5);
@@ -276,8 +277,12 @@ void paintEyeball(Pen& p) {
 void paintLids(Pen& p, const Look& l, int frame) {
     const double x = p.cx(), y = p.cy(), rx = p.w() * 0.44, ry = p.h() * 0.43;
     const double closed = frame == 2 ? 1.0 : (frame == 1 || frame == 3) ? 0.55 : 0.0;
-    if (closed <= 0) {
-        p.arc(x, y, rx, 200, 340);
+    if (closed <= 0) { // the lashes along the top of the eye
+        p.save();
+        p.translate(x, y);
+        p.scale(1, ry * 0.9 / rx);
+        p.arc(0, 0, rx, 200, 340);
+        p.restore();
         p.stroke(ink, 2.5);
         return;
     }
@@ -286,11 +291,12 @@ void paintLids(Pen& p, const Look& l, int frame) {
     p.save();
     p.rect(0, 0, p.w(), edgeY);
     p.clip();
-    p.ellipse(x, y, rx * 1.04, ry * 1.04);
+    p.ellipse(x, y, rx, ry); // wider than the eye white under it
     p.fill(l.skin);
     p.restore();
     const double lashY = shut ? y + ry * 0.2 : edgeY;
-    const double half = shut ? rx : std::sqrt(std::fmax(0.0, 1 - std::pow((edgeY - y) / ry, 2))) * rx;
+    const double half =
+        (shut ? 1.0 : std::sqrt(std::fmax(0.0, 1 - std::pow((edgeY - y) / ry, 2)))) * rx * 0.9;
     p.moveTo(x - half, lashY);
     p.curveTo(x - half * 0.5, lashY + 4, x + half * 0.5, lashY + 4, x + half, lashY);
     p.stroke(ink, 2.5);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <utility>
 
 namespace tools {
 
@@ -164,7 +165,7 @@ void glyph(Pen& p, const std::string& icon, double x, double y, double s) {
 // A round glossy button in the row's colour with its icon and a small word.
 void paintButton(Art& a) {
     Pen& p = a.pen;
-    const double r = p.side() / 2 - std::fmax(1.5, p.side() * 0.03);
+    const double r = (p.side() / 2 - 2) / 1.06; // the drop shadow reaches 1.06 r down
     const double x = p.cx(), y = p.cy();
     p.circle(x, y + r * 0.06, r);
     p.fill(colours::black, 0.25); // drop shadow
@@ -184,7 +185,7 @@ void paintButton(Art& a) {
 void paintRadio(Art& a) {
     Pen& p = a.pen;
     const double w = p.w(), h = p.h();
-    p.roundRect(w * 0.28, h * 0.02, w * 0.44, h * 0.2, h * 0.08);
+    p.roundRect(w * 0.28, h * 0.045, w * 0.44, h * 0.2, h * 0.08);
     p.stroke(ink, h * 0.05);
     p.roundRect(w * 0.04, h * 0.14, w * 0.92, h * 0.8, h * 0.12);
     p.fillStroke(a.colour, a.colour.darker(0.5), h * 0.03);
@@ -220,15 +221,104 @@ void paintWave(Art& a) {
     const int k = static_cast<int>(a.number(0, 1));
     const int shown = (k - 1) % 4 + 1;
     const double x0 = p.w() * 0.05, y = p.cy();
+    // The outer arc's ends (50 degrees up and down) stay inside the image.
+    const double step =
+        std::fmin(p.w() * 0.28, (p.h() / 2 - p.w() * 0.07 - 2) / (3 * std::sin(50 * std::numbers::pi / 180)));
     for (int i = 1; i <= 3; ++i) {
-        const double r = p.w() * 0.28 * i;
+        const double r = step * i;
         const bool on = i <= shown && shown < 4 ? true : (shown == 4 && i != 1);
         p.arc(x0, y, r, -50, 50);
         p.stroke(ink, p.w() * 0.13, on ? 1 : 0.15);
         p.arc(x0, y, r, -50, 50);
         p.stroke(i % 2 ? a.colour : a.colour.lighter(0.4), p.w() * 0.08, on ? 1 : 0.15);
     }
-    p.text(std::to_string(k), p.w() * 0.8, p.h() * 0.9, p.w() * 0.3, p.h() * 0.16, white, ink);
+}
+
+// ---- the level-complete panel --------------------------------------------
+// The blank panel "labelcomp_blank.png" is added after the title
+// "labelcomp_level.png" at the same z-order, so it is drawn over it. The two
+// are one board in two pieces: the panel is the board's lower part, open at
+// the top, and the title is its upper part with the words, running on down
+// behind the panel. The panel (680 x 440) is centred on the panel point P
+// (design (512, 344); the cleaning level's 334 moves everything alike); the
+// title (680 x 520) is centred 60 under P in the supermarket and recycling
+// levels and on P in the other two, so its plate shows 125 or 185 points
+// above the panel's open edge.
+constexpr double kOpenEdge = 75; // design points above P
+
+// A framed board across the image between rows `top` and `bottom`. An open
+// edge has neither frame nor corners: the board runs on past it and is cut
+// there, so two pictures meet in one board. `shadow` drops a shadow that
+// far under it.
+void board(Pen& p, Rgb c, double top, double bottom, bool openTop, bool openBottom, double shadow = 0) {
+    const double m = 6, r = 34, lw = 7, inset = 20, run = r * 2 + inset;
+    const double y0 = openTop ? top - run : top + m, y1 = openBottom ? bottom + run : bottom - m - shadow;
+    p.save();
+    p.rect(0, top, p.w(), bottom - top);
+    p.clip();
+    if (shadow > 0) {
+        p.roundRect(m, y0 + shadow, p.w() - 2 * m, y1 - y0, r);
+        p.fill(colours::black, 0.25);
+    }
+    p.roundRect(m, y0, p.w() - 2 * m, y1 - y0, r);
+    p.fillStroke(c, c.darker(0.45), lw);
+    p.roundRect(inset, y0 + inset - m, p.w() - 2 * inset, y1 - y0 - 2 * (inset - m), r * 0.6);
+    p.fill(c.lighter(0.65));
+    p.restore();
+    for (int side = 0; side < 2; ++side) { // screws in the closed corners
+        const double x = side ? p.w() - m - r * 0.55 : m + r * 0.55;
+        if (!openTop) {
+            p.circle(x, y0 + r * 0.55, 5);
+            p.fillStroke(colours::grey, ink, 1);
+        }
+        if (!openBottom) {
+            p.circle(x, y1 - r * 0.55, 5);
+            p.fillStroke(colours::grey, ink, 1);
+        }
+    }
+}
+
+// The panel: the board's lower part, with an empty star in each place a
+// star lands, so two stars read as two of three. Stars stand 17 under P at
+// x 305 and 719 (705 in fruit cutting: the third slot sits between) and 8
+// over P at x 511, turned 10 degrees; the star picture (100 across) draws
+// its star 3 under its centre, 46 to a tip, and the hollows (33) stay
+// under it, also 7 off.
+void paintCompletePanel(Art& a) {
+    Pen& p = a.pen;
+    const double w = p.w(), h = p.h();
+    board(p, a.colour, h / 2 - kOpenEdge, h, true, false, 5);
+    struct Slot {
+        double dx, dy, turn; // design points from P (y up), degrees
+    };
+    const Slot slots[] = {{-207, -17, 0}, {-1, 8, 10}, {200, -17, 0}};
+    const Rgb hollow = a.colour.lighter(0.65).darker(0.14);
+    for (const Slot& s : slots) {
+        const double x = w / 2 + s.dx, y = h / 2 - s.dy + 3;
+        p.star(x, y, 33, 16, 5, s.turn);
+        p.fill(hollow);
+        p.star(x, y, 33, 16, 5, s.turn);
+        p.stroke(a.colour.darker(0.35), 2, 0.6);
+    }
+}
+
+// The title: the board's upper part with a ribbon and the words, read in
+// the 125 rows the panel leaves clear in the supermarket and recycling
+// levels (185 in the others); the plate runs on 50 rows further, behind
+// the panel.
+void paintCompleteTitle(Art& a) {
+    Pen& p = a.pen;
+    const double w = p.w(), h = p.h();
+    board(p, a.colour, 0, h / 2 - kOpenEdge + 50, false, true);
+    const Rgb ribbon = colours::red;
+    for (int side = -1; side <= 1; side += 2) { // the ribbon's notched ends
+        const double x0 = w / 2 + side * (w / 2 - 34), x1 = w / 2 + side * (w / 2 - 100);
+        p.polygon({{x1, 44}, {x0, 44}, {x0 - side * 14, 74}, {x0, 104}, {x1, 104}});
+        p.fillStroke(ribbon.darker(0.3), ink, 3);
+    }
+    p.roundRect(76, 22, w - 152, 72, 14);
+    p.fillStroke(ribbon, ink, 3);
+    p.text(a.label(), w / 2, 58, w - 200, 48, white, ink);
 }
 
 void paintStar(Art& a) {
@@ -251,7 +341,7 @@ void paintHand(Art& a) {
     Pen& p = a.pen;
     const double w = p.w(), h = p.h(), lw = std::fmax(2, w * 0.04);
     const Rgb skin = a.colour, edge = skin.darker(0.55);
-    p.roundRect(w * 0.2, 0, w * 0.6, h * 0.16, w * 0.05); // cuff
+    p.roundRect(w * 0.2, h * 0.035, w * 0.6, h * 0.13, w * 0.05); // cuff
     p.fillStroke(colours::blue, ink, lw);
     p.roundRect(w * 0.12, h * 0.12, w * 0.76, h * 0.42, w * 0.2); // fist
     p.fillStroke(skin, edge, lw);
@@ -264,7 +354,7 @@ void paintHand(Art& a) {
     p.fillStroke(skin, edge, lw);
     p.ellipse(w * 0.69, h * 0.9, w * 0.05, h * 0.025); // nail
     p.fill(white, 0.7);
-    p.roundRect(w * 0.02, h * 0.2, w * 0.2, h * 0.14, w * 0.07); // thumb
+    p.roundRect(w * 0.045, h * 0.2, w * 0.18, h * 0.14, w * 0.07); // thumb
     p.fillStroke(skin, edge, lw * 0.8);
 }
 
@@ -285,24 +375,31 @@ void paintArrow(Art& a) {
 void paintTick(Art& a) {
     Pen& p = a.pen;
     const double s = p.side();
-    p.moveTo(s * 0.12, s * 0.55);
-    p.lineTo(s * 0.4, s * 0.82);
-    p.lineTo(s * 0.9, s * 0.18);
-    p.stroke(ink, s * 0.22);
-    p.moveTo(s * 0.12, s * 0.55);
-    p.lineTo(s * 0.4, s * 0.82);
-    p.lineTo(s * 0.9, s * 0.18);
-    p.stroke(a.colour, s * 0.13);
+    for (const auto& [colour, width] : {std::pair{ink, 0.2}, std::pair{a.colour, 0.12}}) {
+        p.moveTo(s * 0.15, s * 0.55);
+        p.lineTo(s * 0.4, s * 0.8);
+        p.lineTo(s * 0.85, s * 0.2);
+        p.stroke(colour, s * width);
+    }
 }
 
 // An ink imprint of a rubber stamp: a double ring (or box) with a word.
 void paintImprint(Art& a) {
     Pen& p = a.pen;
     const double w = p.w(), h = p.h(), lw = std::fmax(2, p.side() * 0.06);
+    const double turn = a.number(1, -8), c = std::abs(std::cos(turn * std::numbers::pi / 180)),
+                 s = std::abs(std::sin(turn * std::numbers::pi / 180));
+    const bool box = a.arg(0) == "box";
+    // Half the turned shape's width and height, so it is shrunk to stay inside.
+    const double bx = w * 0.44, by = box ? h * 0.4 : h * 0.42;
+    const double hx = box ? bx * c + by * s : std::hypot(bx * c, by * s);
+    const double hy = box ? bx * s + by * c : std::hypot(bx * s, by * c);
+    const double fit = std::fmin(1.0, std::fmin((w / 2 - lw) / hx, (h / 2 - lw) / hy));
     p.save();
     p.translate(w / 2, h / 2);
-    p.rotate(a.number(1, -8));
-    if (a.arg(0) == "box") {
+    p.rotate(turn);
+    p.scale(fit, fit);
+    if (box) {
         p.roundRect(-w * 0.44, -h * 0.4, w * 0.88, h * 0.8, h * 0.12);
         p.stroke(a.colour, lw);
         p.roundRect(-w * 0.39, -h * 0.3, w * 0.78, h * 0.6, h * 0.08);
@@ -321,7 +418,7 @@ void paintImprint(Art& a) {
 void paintStamp(Art& a) {
     Pen& p = a.pen;
     const double w = p.w(), h = p.h(), lw = std::fmax(2, w * 0.03);
-    p.circle(w / 2, h * 0.16, w * 0.16);
+    p.circle(w / 2, h * 0.17, w * 0.155);
     p.fillStroke(a.colour, ink, lw);
     p.roundRect(w * 0.42, h * 0.22, w * 0.16, h * 0.3, w * 0.04);
     p.fillStroke(a.colour.darker(0.25), ink, lw);
@@ -335,7 +432,7 @@ void paintStamp(Art& a) {
 void paintCoin(Art& a) {
     Pen& p = a.pen;
     const double w = p.w(), h = p.h();
-    const double rx = w * 0.47, ry = h * 0.36, thick = h * 0.18;
+    const double rx = w * 0.45, ry = h * 0.32, thick = h * 0.16;
     p.ellipse(w / 2, h / 2 + thick / 2, rx, ry);
     p.fillStroke(a.colour.darker(0.3), ink, 1.5);
     p.rect(w / 2 - rx, h / 2 - thick / 2, rx * 2, thick);
@@ -347,11 +444,12 @@ void paintCoin(Art& a) {
     p.text("1", w / 2, h / 2 - thick / 2, rx, ry * 1.1, a.colour.darker(0.4));
 }
 
-// The joystick: a ring with four arrows (base) or a ball (knob). The base's
-// inner disc marks where the finger steers: its radius is half the image.
+// The joystick: a ring with four arrows (base) or a ball (knob). The game
+// steers within half the base's width; the ring is drawn just inside that.
 void paintJoystick(Art& a) {
     Pen& p = a.pen;
-    const double x = p.cx(), y = p.cy(), r = p.side() / 2 - 1;
+    const double x = p.cx(), y = p.cy(), ring = std::fmax(2, p.side() * 0.025);
+    const double r = p.side() / 2 - ring / 2 - 1.5;
     if (a.arg(0) == "knob") {
         p.circle(x, y + r * 0.08, r * 0.92);
         p.fill(colours::black, 0.3);
@@ -364,7 +462,7 @@ void paintJoystick(Art& a) {
     p.circle(x, y, r);
     p.fill(a.colour.darker(0.2), 0.65);
     p.circle(x, y, r);
-    p.stroke(ink, std::fmax(2, r * 0.05));
+    p.stroke(ink, ring);
     p.circle(x, y, r * 0.55);
     p.fill(a.colour.lighter(0.4), 0.5);
     for (int k = 0; k < 4; ++k) {
@@ -383,7 +481,7 @@ void paintJoystick(Art& a) {
 void paintTarget(Art& a) {
     Pen& p = a.pen;
     const double s = p.side(), x = p.cx(), y = p.cy();
-    p.roundRect(2, 2, p.w() - 4, p.h() - 4, s * 0.2);
+    p.roundRect(3, 3, p.w() - 6, p.h() - 6, s * 0.2);
     p.fillStroke(a.colour, a.colour.darker(0.5), std::fmax(2, s * 0.05), 0.8);
     p.polygon({{x - s * 0.22, y - s * 0.12}, {x + s * 0.22, y - s * 0.12}, {x, y + s * 0.26}});
     p.fillStroke(white, ink, 1.5);
@@ -394,7 +492,7 @@ void paintTarget(Art& a) {
 // White particle images: the particle files tint them.
 void paintParticle(Art& a) {
     Pen& p = a.pen;
-    const double x = p.cx(), y = p.cy(), r = p.side() / 2;
+    const double x = p.cx(), y = p.cy(), r = p.side() / 2 - 1;
     const std::string shape = a.arg(0);
     if (shape == "star") {
         p.circle(x, y, r);
@@ -419,11 +517,22 @@ void paintParticle(Art& a) {
 }
 
 const PainterRow kRows[] = {
-    {"button", paintButton}, {"radio", paintRadio},       {"speaker", paintSpeaker},
-    {"wave", paintWave},     {"star", paintStar},         {"hand", paintHand},
-    {"arrow", paintArrow},   {"tick", paintTick},         {"imprint", paintImprint},
-    {"stamp", paintStamp},   {"coin", paintCoin},         {"joystick", paintJoystick},
-    {"target", paintTarget}, {"particle", paintParticle},
+    {"button", paintButton},
+    {"radio", paintRadio},
+    {"speaker", paintSpeaker},
+    {"wave", paintWave},
+    {"star", paintStar},
+    {"hand", paintHand},
+    {"arrow", paintArrow},
+    {"tick", paintTick},
+    {"imprint", paintImprint},
+    {"stamp", paintStamp},
+    {"coin", paintCoin},
+    {"joystick", paintJoystick},
+    {"target", paintTarget},
+    {"particle", paintParticle},
+    {"completepanel", paintCompletePanel},
+    {"completetitle", paintCompleteTitle},
 };
 
 } // namespace

@@ -23,12 +23,16 @@ struct Format {
     const char* muxer;
     const char* encoder;
     std::int64_t bitRate;
+    // FFmpeg's default AAC coder ("twoloop") swings tones, bells and bangs
+    // up to 5 dB past the peaks it is given; "fast" keeps them within a
+    // fraction of a dB and is closer to the waveform on all our sounds.
+    const char* coder;
 };
 
 const Format kFormats[] = {
-    {".m4a", "ipod", "aac", 96000},
-    {".mp3", "mp3", "libmp3lame", 128000},
-    {".wav", "wav", "pcm_s16le", 0},
+    {".m4a", "ipod", "aac", 96000, "fast"},
+    {".mp3", "mp3", "libmp3lame", 128000, nullptr},
+    {".wav", "wav", "pcm_s16le", 0, nullptr},
 };
 
 const Format* formatFor(const std::string& path) {
@@ -105,6 +109,7 @@ std::string encode(const std::string& path, const Format& fmt, const std::vector
     j.codec->time_base = AVRational{1, kOutRate};
     j.codec->flags |= AV_CODEC_FLAG_BITEXACT;
     if (j.out->oformat->flags & AVFMT_GLOBALHEADER) j.codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    if (fmt.coder) av_opt_set(j.codec->priv_data, "aac_coder", fmt.coder, 0);
     if ((rc = avcodec_open2(j.codec, enc, nullptr)) < 0) return avError("opening the encoder", rc);
     if ((rc = avcodec_parameters_from_context(st->codecpar, j.codec)) < 0)
         return avError("stream parameters", rc);

@@ -6,19 +6,30 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace eng {
 
 namespace {
 
-// About 23 ms a buffer: short enough that a tap is heard at once, long
-// enough that a busy frame does not starve the callback.
-constexpr Uint16 kBufferFrames = 1024;
-
 float clampVolume(float v) {
     if (std::isnan(v) || v < 0.f) return 0.f;
     return std::min(v, 1.f);
+}
+
+// Adds `n` frames of `clip` from frame `at`, times `gain`, into stereo `to`.
+void addFrames(const Clip& clip, size_t at, size_t n, float gain, float* to) {
+    if (clip.channels == 1) {
+        const float* from = clip.samples.data() + at;
+        for (size_t i = 0; i < n; ++i) {
+            to[2 * i] += from[i] * gain;
+            to[2 * i + 1] += from[i] * gain;
+        }
+        return;
+    }
+    const float* from = clip.samples.data() + at * Decoder::kChannels;
+    for (size_t i = 0; i < n * Decoder::kChannels; ++i) to[i] += from[i] * gain;
 }
 
 void fillOutput(void* user, Uint8* stream, int bytes) {
@@ -28,7 +39,7 @@ void fillOutput(void* user, Uint8* stream, int bytes) {
 
 } // namespace
 
-SdlAudioDevice::SdlAudioDevice(Output output)
+SdlAudioDevice::SdlAudioDevice(Output output, size_t smallestBuffer)
     : clips_(kMaxEffectFrames, [this](const std::string& path) { noteFailure(path); }) {
     voices_.reserve(kMaxVoices + 1);
     if (output != Output::Speakers) return;
@@ -37,19 +48,37 @@ SdlAudioDevice::SdlAudioDevice(Output output)
         return;
     }
     sdlAudio_ = true;
+    openOutput(smallestBuffer);
+}
+
+void SdlAudioDevice::openOutput(size_t smallestBuffer) {
     SDL_AudioSpec want{};
     want.freq = Decoder::kRate;
     want.format = AUDIO_F32SYS;
     want.channels = Decoder::kChannels;
-    want.samples = kBufferFrames;
     want.callback = fillOutput;
     want.userdata = this;
     SDL_AudioSpec have{};
-    // No changes allowed: SDL converts to whatever the card wants.
-    output_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    // SDL wants a power of two.
+    const size_t first = std::bit_ceil(std::clamp(smallestBuffer, kMinBufferFrames, kLargestBufferFrames));
+    for (size_t frames = first; output_ == 0 && frames <= kLargestBufferFrames; frames *= 2) {
+        want.samples = static_cast<Uint16>(frames);
+        // Rate, format and channels stay ours (SDL converts to what the
+        // card wants). The buffer size may change: with it fixed, SDL would
+        // cut the device's own buffers into ours and add their length again.
+        output_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+    }
     if (output_ == 0) {
         log("sound: no audio output (%s); playing silently", SDL_GetError());
         return;
+    }
+    bufferFrames_ = have.samples;
+    // What the device gave, for a user who hears crackles (a size too small
+    // for the machine) or late taps (one larger than asked).
+    if (verbose()) {
+        const char* driver = SDL_GetCurrentAudioDriver();
+        log("sound: %zu-frame buffers (%.1f ms) on the '%s' driver", bufferFrames_,
+            1000.0 * static_cast<double>(bufferFrames_) / Decoder::kRate, driver ? driver : "?");
     }
     SDL_PauseAudioDevice(output_, 0);
 }
@@ -120,6 +149,10 @@ void SdlAudioDevice::setMusicVolume(float v) {
     musicVolume_ = clampVolume(v);
 }
 
+void SdlAudioDevice::preloadEffect(const std::string& path) {
+    if (!path.empty()) clips_.preload(path);
+}
+
 void SdlAudioDevice::playEffect(int id, const std::string& path, bool loop) {
     reportFailures();
     if (path.empty()) return; // a missing sound is silence, and over at once
@@ -158,6 +191,12 @@ void SdlAudioDevice::setEffectsVolume(float v) {
     effectsVolume_ = clampVolume(v);
 }
 
+void SdlAudioDevice::setMixTap(MixTap tap, void* user) {
+    std::lock_guard lock(tapMutex_);
+    tap_ = tap;
+    tapUser_ = user;
+}
+
 void SdlAudioDevice::mix(float* out, size_t frames) {
     constexpr size_t C = Decoder::kChannels;
     std::fill(out, out + frames * C, 0.f);
@@ -169,12 +208,9 @@ void SdlAudioDevice::mix(float* out, size_t frames) {
             if (v.paused || !v.clip->ready.load(std::memory_order_acquire)) return false;
             const size_t length = v.clip->frames();
             if (length == 0) return true; // did not decode: nothing will ever sound
-            const float* samples = v.clip->samples.data();
             for (size_t done = 0; done < frames;) {
                 const size_t n = std::min(frames - done, length - v.frame);
-                const float* from = samples + v.frame * C;
-                float* to = out + done * C;
-                for (size_t i = 0; i < n * C; ++i) to[i] += from[i] * gain;
+                addFrames(*v.clip, v.frame, n, gain, out + done * C);
                 v.frame += n;
                 done += n;
                 if (v.frame == length) {
@@ -186,6 +222,8 @@ void SdlAudioDevice::mix(float* out, size_t frames) {
         });
     }
     for (size_t i = 0; i < frames * C; ++i) out[i] = std::clamp(out[i], -1.f, 1.f);
+    std::lock_guard lock(tapMutex_);
+    if (tap_) tap_(tapUser_, out, frames);
 }
 
 void SdlAudioDevice::waitForDecoding() {

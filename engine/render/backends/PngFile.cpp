@@ -1,25 +1,197 @@
 #include "engine/render/backends/PngFile.h"
 
-#include <png.h>
+#include <zlib.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
+#include <new>
+#include <system_error>
+#include <thread>
 
 namespace eng {
 
-bool writeRgbaPng(const std::string& path, int w, int h, const std::vector<std::uint8_t>& rgba) {
-    if (w <= 0 || h <= 0 || path.empty()) return false;
-    if (rgba.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4) return false;
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(w);
-    image.height = static_cast<png_uint_32>(h);
-    image.format = PNG_FORMAT_RGBA;
-    const bool ok = png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), w * 4, nullptr) != 0;
-    png_image_free(&image);
-    if (!ok) std::remove(path.c_str());
-    return ok;
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr std::size_t kChannels = 4;
+// A 1024 x 768 picture gives 16 bands of 48 rows, enough to keep a dozen
+// threads busy; a band is never shorter than this, so a small picture is
+// not cut into slivers that each start without a window to match against.
+constexpr int kMostBands = 16;
+constexpr int kFewestRowsPerBand = 16;
+constexpr std::size_t kMostBandBytes = std::size_t{1} << 30;
+
+// The Paeth predictor: of the bytes left, above and above-left, the one
+// nearest to left + above - above-left (ties to left, then above).
+inline int paeth(int a, int b, int c) {
+    const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
+    return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+}
+
+// `out` gets the filter byte and the row less its prediction; `above` is
+// the row above (zeros above the first).
+void paethRow(const std::uint8_t* row, const std::uint8_t* above, std::size_t n, std::uint8_t* out) {
+    *out++ = 4;
+    // The first pixel has nothing to its left: above is the prediction.
+    for (std::size_t i = 0; i < kChannels; ++i) out[i] = static_cast<std::uint8_t>(row[i] - above[i]);
+    for (std::size_t i = kChannels; i < n; ++i)
+        out[i] =
+            static_cast<std::uint8_t>(row[i] - paeth(row[i - kChannels], above[i], above[i - kChannels]));
+}
+
+struct Band {
+    int first = 0, end = 0; // rows
+    Bytes deflated;         // a raw deflate stream ending on a byte
+    uLong adler = 1;        // of the filtered rows
+    uLong length = 0;       // bytes of filtered rows
+    bool ok = false;
+};
+
+// Deflates `n` bytes of `in` into `out` (from the stream's place in it on),
+// growing it as the stream needs; false on a fault of zlib's.
+bool feed(z_stream& z, Bytes& out, std::uint8_t* in, std::size_t n, int flush) {
+    z.next_in = in;
+    z.avail_in = static_cast<uInt>(n);
+    for (;;) {
+        if (z.avail_out == 0) {
+            const std::size_t used = out.size();
+            out.resize(used + std::max<std::size_t>(used, 4096));
+            z.next_out = out.data() + used;
+            z.avail_out = static_cast<uInt>(out.size() - used);
+        }
+        const int r = deflate(&z, flush);
+        if (r == Z_STREAM_ERROR) return false;
+        // Room left over means everything asked for is out.
+        if (flush == Z_FINISH ? r == Z_STREAM_END : z.avail_in == 0 && z.avail_out > 0) return true;
+    }
+}
+
+// Filters and deflates one band's rows; the last band closes the stream.
+void packBand(Band& band, const std::uint8_t* rgba, std::size_t stride, bool last) {
+    z_stream z{};
+    // Raw deflate: the zlib header and checksum frame all the bands at once.
+    if (deflateInit2(&z, 1, Z_DEFLATED, -MAX_WBITS, 8, Z_RLE) != Z_OK) return;
+    try {
+        Bytes line(stride + 1);
+        const Bytes zeros(band.first == 0 ? stride : 0);
+        // Room for a tenth of the rows; screenshots pack tighter than that.
+        band.deflated.resize(static_cast<std::size_t>(band.end - band.first) * line.size() / 10 + 64);
+        z.next_out = band.deflated.data();
+        z.avail_out = static_cast<uInt>(band.deflated.size());
+        bool ok = true;
+        for (int y = band.first; y < band.end && ok; ++y) {
+            const std::uint8_t* row = rgba + static_cast<std::size_t>(y) * stride;
+            paethRow(row, y > 0 ? row - stride : zeros.data(), stride, line.data());
+            band.adler = adler32(band.adler, line.data(), static_cast<uInt>(line.size()));
+            band.length += static_cast<uLong>(line.size());
+            const int flush = y + 1 < band.end ? Z_NO_FLUSH : last ? Z_FINISH : Z_SYNC_FLUSH;
+            ok = feed(z, band.deflated, line.data(), line.size(), flush);
+        }
+        band.deflated.resize(band.deflated.size() - z.avail_out);
+        band.ok = ok;
+    } catch (const std::bad_alloc&) {
+        band.ok = false;
+    }
+    deflateEnd(&z);
+}
+
+void put32(Bytes& out, std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
+}
+
+// One chunk: length, type, data, and the CRC of type and data.
+void putChunk(Bytes& out, const char (&type)[5], const std::uint8_t* data, std::size_t n) {
+    put32(out, static_cast<std::uint32_t>(n));
+    const std::size_t at = out.size();
+    out.insert(out.end(), type, type + 4);
+    if (n) out.insert(out.end(), data, data + n);
+    put32(out, static_cast<std::uint32_t>(crc32(0, out.data() + at, static_cast<uInt>(n + 4))));
+}
+
+// Runs `work` on up to `threads` threads, this one among them; when no
+// thread can be started this one does it all.
+template <class Work> void onThreads(unsigned threads, Work work) {
+    std::vector<std::thread> pool;
+    try {
+        for (unsigned i = 1; i < threads; ++i) pool.emplace_back(work);
+    } catch (const std::system_error&) {
+    } catch (const std::bad_alloc&) {
+    }
+    work();
+    for (std::thread& t : pool) t.join();
+}
+
+} // namespace
+
+Bytes encodeRgbaPng(int w, int h, const Bytes& rgba) {
+    if (w <= 0 || h <= 0) return {};
+    const std::size_t stride = static_cast<std::size_t>(w) * kChannels;
+    if (stride / kChannels != static_cast<std::size_t>(w) ||
+        rgba.size() / stride != static_cast<std::size_t>(h) || rgba.size() % stride != 0)
+        return {};
+    const int bandCount = std::clamp(h / kFewestRowsPerBand, 1, kMostBands);
+    const int rowsPerBand = (h + bandCount - 1) / bandCount;
+    // zlib counts in 32 bits and a chunk's length in 31: a band's rows,
+    // filtered and deflated, must fit.
+    if ((stride + 1) * static_cast<std::size_t>(rowsPerBand) > kMostBandBytes) return {};
+
+    try {
+        std::vector<Band> bands;
+        for (int first = 0; first < h; first += rowsPerBand) {
+            Band b;
+            b.first = first;
+            b.end = std::min(h, first + rowsPerBand);
+            bands.push_back(std::move(b));
+        }
+        std::atomic<std::size_t> next{0};
+        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        onThreads(std::min<unsigned>(cores, static_cast<unsigned>(bands.size())), [&] {
+            for (std::size_t i; (i = next++) < bands.size();)
+                packBand(bands[i], rgba.data(), stride, i + 1 == bands.size());
+        });
+
+        Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+        Bytes header;
+        put32(header, static_cast<std::uint32_t>(w));
+        put32(header, static_cast<std::uint32_t>(h));
+        // 8 bits a channel, RGBA, deflate, a filter a row, no interlace.
+        header.insert(header.end(), {8, 6, 0, 0, 0});
+        putChunk(out, "IHDR", header.data(), header.size());
+        // One image stream across the IDAT chunks: the zlib header (deflate,
+        // 32 KiB window, fastest level) before the first band, the checksum
+        // of all the filtered rows after the last.
+        uLong adler = 1;
+        Bytes data = {0x78, 0x01};
+        for (Band& b : bands) {
+            if (!b.ok) return {};
+            adler = adler32_combine(adler, b.adler, static_cast<z_off_t>(b.length));
+            data.insert(data.end(), b.deflated.begin(), b.deflated.end());
+            Bytes().swap(b.deflated);
+            if (&b == &bands.back()) put32(data, static_cast<std::uint32_t>(adler));
+            putChunk(out, "IDAT", data.data(), data.size());
+            data.clear();
+        }
+        putChunk(out, "IEND", nullptr, 0);
+        return out;
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
+}
+
+bool writeRgbaPng(const std::string& path, int w, int h, const Bytes& rgba) {
+    if (path.empty()) return false;
+    const Bytes png = encodeRgbaPng(w, h, rgba);
+    if (png.empty()) return false;
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    const bool wrote = std::fwrite(png.data(), 1, png.size(), f) == png.size();
+    const bool closed = std::fclose(f) == 0;
+    if (wrote && closed) return true;
+    std::remove(path.c_str());
+    return false;
 }
 
 } // namespace eng

@@ -68,10 +68,18 @@ inline void shadePortable(std::uint8_t* d, const RasterImage* image, double fu, 
         const int x1 = x + (x + 1 < w), y1 = y + (y + 1 < h);
         const std::uint8_t *t00 = image->texel(x, y), *t10 = image->texel(x1, y);
         const std::uint8_t *t01 = image->texel(x, y1), *t11 = image->texel(x1, y1);
+        // Shortcuts that come to the same sums: on a texel centre (art drawn
+        // 1:1) the texel is itself, and so is an untinted one.
+        const bool whole = (wx | wy) == 0;
+        const bool untinted = tint.k[0] == 255 && tint.k[1] == 255 && tint.k[2] == 255 && tint.k[3] == 255;
         for (int c = 0; c < 4; ++c) {
-            const unsigned top = t00[c] * (256u - wx) + t10[c] * wx;
-            const unsigned bottom = t01[c] * (256u - wx) + t11[c] * wx;
-            s[c] = mul255((top * (256u - wy) + bottom * wy + 32768u) >> 16, tint.k[c]);
+            unsigned t = t00[c];
+            if (!whole) {
+                const unsigned top = t00[c] * (256u - wx) + t10[c] * wx;
+                const unsigned bottom = t01[c] * (256u - wx) + t11[c] * wx;
+                t = (top * (256u - wy) + bottom * wy + 32768u) >> 16;
+            }
+            s[c] = untinted ? t : mul255(t, tint.k[c]);
         }
     } else {
         for (int c = 0; c < 4; ++c) s[c] = tint.k[c]; // 255 k / 255 is k

@@ -134,4 +134,19 @@ void CleanningView::setLevelMenusTouch(bool on) {
         if (menu) menu->setTouchEnabled(on);
 }
 
+void CleanningView::describeState(StateWriter& w) const {
+    LevelChrome::describeState(w);
+    using C = CleanningView;
+    static constexpr IntField<C> kFields[] = {
+        {"vacuumDone", &C::vacuumDone},       {"rollerDone", &C::rollerDone},
+        {"spongeDone", &C::spongeDone},       {"waterDone", &C::waterDone},
+        {"activeTool", &C::activeTool},       {"pickedLitter", &C::pickedLitter},
+        {"litterInBin", &C::litterInBin},     {"vacuumSoundOn", &C::vacuumSoundOn},
+        {"rollerSoundOn", &C::rollerSoundOn}, {"spongeSoundOn", &C::spongeSoundOn},
+        {"waterSoundOn", &C::waterSoundOn},
+    };
+    writeFields(w, *this, kFields);
+    w.field("litterGone", litterGone);
+}
+
 } // namespace chores

@@ -67,6 +67,9 @@ class CleanningView : public LevelChrome {
     // The four tool menus.
     void setLevelMenusTouch(bool on) override;
 
+    // The chrome's counters and flags, then the tasks', the tools' and the litter's.
+    void describeState(StateWriter& w) const override;
+
     // --- the room -----------------------------------------------------------------
     eng::Sprite* backGround = nullptr;
     eng::Sprite* vacuumCleaner = nullptr; // the tools: scale 0 until chosen

@@ -72,6 +72,8 @@ class FruitCutting : public LevelChrome {
     void stopLevelSounds() override;
 
     int starCounter() const override { return fruitsCut; }
+    // The chrome's counters and flags, then the throws' and the swipe's.
+    void describeState(StateWriter& w) const override;
 
     // The fruit sprite k (1-based); null for other k.
     eng::Sprite* fruit(int k) const;

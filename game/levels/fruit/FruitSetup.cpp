@@ -86,6 +86,19 @@ void FruitCutting::startLevel() {
     schedule(&FruitCutting::updatetime, kTickEvery);
 }
 
+void FruitCutting::describeState(StateWriter& w) const {
+    LevelChrome::describeState(w);
+    using F = FruitCutting;
+    static constexpr IntField<F> kFields[] = {
+        {"throwCount", &F::throwCount},     {"throwX", &F::throwX},
+        {"bombLive", &F::bombLive},         {"timeLeft", &F::timeLeft},
+        {"streakPoints", &F::streakPoints}, {"swooshPlaying", &F::swooshPlaying},
+        {"fruitsCut", &F::fruitsCut},
+    };
+    writeFields(w, *this, kFields);
+    w.field("cuttable", cuttable);
+}
+
 eng::Sprite* FruitCutting::fruit(int k) const {
     if (k < 1 || k > kFruitCount) return nullptr;
     return this->*kFruits[static_cast<std::size_t>(k - 1)].field;

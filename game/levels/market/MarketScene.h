@@ -61,6 +61,9 @@ class MarketScene : public LevelChrome {
     void card_method(); // 1 s after the book is closed: clears the far-end latches
     void trolly_sound_stop();
 
+    // The chrome's counters and flags, then the level's own.
+    void describeState(StateWriter& w) const override;
+
     // --- the shopping list (MarketList.cpp) ---------------------------------
     void MenuCardOpen();
     void menu_close(eng::MenuItem* sender);

@@ -288,4 +288,38 @@ void MarketScene::levelUpdate(float) {
         basketSlots[i + 1] = {x + kBasketSlots[i].x * u, kBasketSlots[i].y * u};
 }
 
+// The drive, the trip's latches and counts, the list and the shopper's face.
+void MarketScene::describeState(StateWriter& w) const {
+    LevelChrome::describeState(w);
+    using M = MarketScene;
+    // clang-format off
+    static constexpr IntField<M> kFields[] = {
+        {"joystickHeld", &M::joystickHeld},       {"joystickUsed", &M::joystickUsed},
+        {"cartSoundIdle", &M::cartSoundIdle},     {"backArrowShown", &M::backArrowShown},
+        {"atFarEnd", &M::atFarEnd},               {"shelvesActive", &M::shelvesActive},
+        {"checkoutReady", &M::checkoutReady},     {"toyPromptDone", &M::toyPromptDone},
+        {"drinkPromptDone", &M::drinkPromptDone}, {"clothPromptDone", &M::clothPromptDone},
+        {"listCheckBusy", &M::listCheckBusy},     {"farEndTriggered", &M::farEndTriggered},
+        {"stampCount", &M::stampCount},           {"shoppingStarted", &M::shoppingStarted},
+        {"noteShown", &M::noteShown},             {"coinCount", &M::coinCount},
+        {"pickedCategory", &M::pickedCategory},   {"pickedIndex", &M::pickedIndex},
+        {"nextItemSlot", &M::nextItemSlot},       {"nextItemTag", &M::nextItemTag},
+        {"draggedTag", &M::draggedTag},           {"draggedIndex", &M::draggedIndex},
+        {"basketCount", &M::basketCount},         {"landedCount", &M::landedCount},
+        {"listVegetable", &M::listVegetable},     {"listFruit", &M::listFruit},
+        {"listDrink", &M::listDrink},             {"listToy", &M::listToy},
+        {"listCloth", &M::listCloth},             {"wantVegetables", &M::wantVegetables},
+        {"wantFruits", &M::wantFruits},           {"wantDrinks", &M::wantDrinks},
+        {"wantToys", &M::wantToys},               {"wantCloths", &M::wantCloths},
+        {"lastExpression", &M::lastExpression},
+    };
+    // clang-format on
+    writeFields(w, *this, kFields);
+    w.field("stepX", stepX);
+    w.field("stepY", stepY);
+    w.field("wheelTurn", wheelTurn);
+    w.field("nextOfCategory", nextOfCategory);
+    w.field("collected", collected);
+}
+
 } // namespace chores

@@ -72,6 +72,8 @@ class RecycleArea : public LevelChrome {
     int fetchItemMove() const { return ITEM_MOVE; }
     int fetchItemId() const { return ITEM_ID; }
     int fetchBlinkTurn() const { return blinkTurn; }
+    // The chrome's counters and flags, then the drag's and the blinking's.
+    void describeState(StateWriter& w) const override;
     // Item n (1..9), null for other numbers.
     eng::Sprite* item(int n) const;
     // Where item n (1..9) lies on the floor.

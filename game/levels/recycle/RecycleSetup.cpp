@@ -105,4 +105,14 @@ void RecycleArea::eye_anim() {
             eng::Animate::create({f[kEyesShut], f[kResting], f[kEyesShut], f[kResting]}, kBlinkFrame));
 }
 
+void RecycleArea::describeState(StateWriter& w) const {
+    LevelChrome::describeState(w);
+    using R = RecycleArea;
+    static constexpr IntField<R> kFields[] = {
+        {"touchActive", &R::touchActive}, {"nextItemTag", &R::nextItemTag}, {"ITEM_MOVE", &R::ITEM_MOVE},
+        {"ITEM_ID", &R::ITEM_ID},         {"blinkTurn", &R::blinkTurn},
+    };
+    writeFields(w, *this, kFields);
+}
+
 } // namespace chores
