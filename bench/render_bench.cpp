@@ -1,10 +1,16 @@
 // Drawing a busy frame: 1,000 turned, scaled, tinted sprites through the
-// engine's renderer (scene walk, transforms, painter) against the very same
-// textured quads handed straight to the rasteriser it draws offscreen with.
-// Both fill the same pixels, so the ratio is what the engine adds. A third
-// run hands the quads to SDL's own software geometry (small sprites, well
-// inside the sizes where it still maps textures right), so the rasteriser's
-// cost can be read against it. Compare within one run only.
+// engine's renderer (scene walk, transforms, batch, painter) against the very
+// same quads, two triangles each, handed straight to what draws them, on
+// every path the renderer has:
+//   offscreen        our rasteriser (and, for scale, SDL's own software
+//                    geometry: small sprites, well inside the sizes where it
+//                    still maps textures right);
+//   OpenGL window    SDL_RenderGeometry on SDL's "opengl" renderer;
+//   software window  our rasteriser, the frame copied into the window,
+//                    against SDL's software geometry in the same window.
+// Both sides fill the same pixels, so engine_over_raw is what the engine
+// adds. The windows need a display (run under xvfb-run) and are skipped with
+// a message without one. Compare within one run only.
 #include "engine/core/Geometry.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
@@ -18,7 +24,9 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -28,14 +36,36 @@ using namespace eng;
 constexpr int kSprites = 1000;
 constexpr int kW = 1024, kH = 768;
 
+enum class Path { Offscreen, OpenGLWindow, SoftwareWindow };
+
+// The renderer for `path`, or null with the reason in `why`.
+std::unique_ptr<SdlRenderer> rendererFor(Path path, std::string& why) {
+    if (path == Path::Offscreen) return SdlRenderer::createOffscreen(kW, kH, SdlRenderer::Measure::Leave);
+    const char* driver = path == Path::OpenGLWindow ? "opengl" : "software";
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, driver);
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0"); // the work, not the wait for a refresh
+    auto r = SdlRenderer::createWindow("render bench", kW, kH, 0, &why, SdlRenderer::Measure::Leave);
+    if (!r || !r->onScreen()) {
+        why = "needs a display (run it under xvfb-run)" + (r ? std::string() : ": " + why);
+        return nullptr;
+    }
+    if (r->driverName() != driver || r->outputWidth() != kW || r->outputHeight() != kH) {
+        why = "SDL gave a " + std::to_string(r->outputWidth()) + " x " + std::to_string(r->outputHeight()) +
+              " " + r->driverName() + " window, not " + driver;
+        return nullptr;
+    }
+    return r;
+}
+
 struct Fixture {
-    Fixture() {
+    explicit Fixture(Path p) : path(p) {
         EngineConfig cfg;
         cfg.assetRoots = {CHORES_BENCH_ASSETS};
         Engine& e = Engine::create(std::move(cfg));
         e.setFrameSize(kW, kH);
         e.setDesignResolution(kW, kH, ResolutionPolicy::ExactFit);
-        renderer = SdlRenderer::createOffscreen(kW, kH, SdlRenderer::Measure::Leave);
+        renderer = rendererFor(path, why);
+        if (!renderer) return;
         scene = Scene::create();
         scene->retain();
         for (int i = 0; i < kSprites; ++i) {
@@ -48,22 +78,32 @@ struct Fixture {
             scene->addChild(s, i % 7);
         }
         const Texture* t = static_cast<Sprite*>(scene->children().front())->texture();
-        image = std::make_unique<RasterImage>(t->pixels().data(), t->pixelWidth(), t->pixelHeight(),
-                                              static_cast<std::size_t>(t->pixelWidth()) * 4);
-        canvas.resize(kW, kH);
         buildQuads(*t);
-        sdlSurface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
-        sdl = SDL_CreateSoftwareRenderer(sdlSurface);
+        if (path == Path::Offscreen) {
+            image = std::make_unique<RasterImage>(t->pixels().data(), t->pixelWidth(), t->pixelHeight(),
+                                                  static_cast<std::size_t>(t->pixelWidth()) * 4);
+            canvas.resize(kW, kH);
+            sdlSurface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
+            sdl = SDL_CreateSoftwareRenderer(sdlSurface);
+        } else {
+            sdl = SDL_GetRenderer(renderer->window()); // the window's own, borrowed
+        }
         sdlTexture = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, t->pixelWidth(),
                                        t->pixelHeight());
         SDL_UpdateTexture(sdlTexture, nullptr, t->pixels().data(), t->pixelWidth() * 4);
         SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(sdlTexture, SDL_ScaleModeLinear);
+        // Uploads out of the way.
+        drawThroughEngine();
+        drawRaw();
     }
     ~Fixture() {
-        SDL_DestroyTexture(sdlTexture);
-        SDL_DestroyRenderer(sdl);
-        SDL_FreeSurface(sdlSurface);
-        scene->release();
+        if (sdlTexture) SDL_DestroyTexture(sdlTexture);
+        if (sdlSurface) {
+            SDL_DestroyRenderer(sdl);
+            SDL_FreeSurface(sdlSurface);
+        }
+        if (scene) scene->release();
         renderer.reset();
         Engine::destroy();
     }
@@ -88,30 +128,49 @@ struct Fixture {
         }
     }
 
-    void drawThroughEngine() { renderer->draw(scene); }
-
-    void drawStraight() {
-        canvas.clear({0, 0, 0, 255});
-        for (std::size_t i = 0; i + 3 < quads.size(); i += 4) {
-            canvas.triangle(image.get(), PaintBlend::Normal, quads[i], quads[i + 1], quads[i + 2]);
-            canvas.triangle(image.get(), PaintBlend::Normal, quads[i], quads[i + 2], quads[i + 3]);
-        }
+    // One frame through the engine's renderer, read back where it ends.
+    void drawThroughEngine() {
+        renderer->draw(scene);
+        benchmark::DoNotOptimize(renderer->readPixel(kW / 2, kH / 2));
     }
 
-    void drawThroughSdlSoftware() {
+    // The same frame without the engine: offscreen, straight into our
+    // rasteriser; in a window, SDL's geometry into the window's renderer.
+    void drawRaw() {
+        if (path == Path::Offscreen) {
+            canvas.clear({0, 0, 0, 255});
+            for (std::size_t i = 0; i + 3 < quads.size(); i += 4) {
+                canvas.triangle(image.get(), PaintBlend::Normal, quads[i], quads[i + 1], quads[i + 2]);
+                canvas.triangle(image.get(), PaintBlend::Normal, quads[i], quads[i + 2], quads[i + 3]);
+            }
+            benchmark::DoNotOptimize(canvas.pixel(kW / 2, kH / 2));
+            return;
+        }
+        drawThroughSdl();
+    }
+
+    // SDL's geometry, shown as the renderer shows a frame (in a window),
+    // then read back one pixel (offscreen: SDL's software renderer).
+    void drawThroughSdl() {
         SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
         SDL_RenderClear(sdl);
         SDL_RenderGeometry(sdl, sdlTexture, sdlVertices.data(), static_cast<int>(sdlVertices.size()),
                            sdlIndices.data(), static_cast<int>(sdlIndices.size()));
-        SDL_RenderFlush(sdl);
+        if (path != Path::Offscreen) SDL_RenderPresent(sdl);
+        std::uint8_t px[4];
+        const SDL_Rect one{kW / 2, kH / 2, 1, 1};
+        SDL_RenderReadPixels(sdl, &one, SDL_PIXELFORMAT_RGBA32, px, 4);
+        benchmark::DoNotOptimize(px);
     }
 
+    Path path;
+    std::string why; // when there is no renderer
     std::unique_ptr<SdlRenderer> renderer;
     Scene* scene = nullptr;
     std::unique_ptr<RasterImage> image;
     RasterCanvas canvas;
-    std::vector<PaintVertex> quads; // four corners per sprite
-    SDL_Surface* sdlSurface = nullptr;
+    std::vector<PaintVertex> quads;    // four corners per sprite
+    SDL_Surface* sdlSurface = nullptr; // offscreen only: SDL's software target
     SDL_Renderer* sdl = nullptr;
     SDL_Texture* sdlTexture = nullptr;
     std::vector<SDL_Vertex> sdlVertices;
@@ -119,44 +178,53 @@ struct Fixture {
 };
 
 void BM_BusyFrameThroughEngine(benchmark::State& state) {
-    Fixture f;
+    Fixture f(Path::Offscreen);
     for (auto _ : state) f.drawThroughEngine();
     state.counters["sprites"] = kSprites;
 }
 BENCHMARK(BM_BusyFrameThroughEngine)->Unit(benchmark::kMicrosecond);
 
 void BM_BusyFrameStraightToTheRasteriser(benchmark::State& state) {
-    Fixture f;
-    for (auto _ : state) f.drawStraight();
+    Fixture f(Path::Offscreen);
+    for (auto _ : state) f.drawRaw();
     state.counters["sprites"] = kSprites;
 }
 BENCHMARK(BM_BusyFrameStraightToTheRasteriser)->Unit(benchmark::kMicrosecond);
 
-// Each way in turn, each iteration, so the ratios come from one stretch of
-// the same machine's time: engine over straight (what the engine adds), and
-// straight over SDL's software geometry (our rasteriser against SDL's).
-void BM_BusyFrameRatios(benchmark::State& state) {
-    Fixture f;
-    using Clock = std::chrono::steady_clock;
-    Clock::duration engine{}, straight{}, sdl{};
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        f.drawThroughEngine();
-        const auto t1 = Clock::now();
-        f.drawStraight();
-        const auto t2 = Clock::now();
-        f.drawThroughSdlSoftware();
-        const auto t3 = Clock::now();
-        engine += t1 - t0;
-        straight += t2 - t1;
-        sdl += t3 - t2;
-    }
-    const double e = std::chrono::duration<double>(engine).count();
-    const double s = std::chrono::duration<double>(straight).count();
-    const double q = std::chrono::duration<double>(sdl).count();
-    state.counters["engine_over_straight"] = s > 0 ? e / s : 0.0;
-    state.counters["straight_over_sdl_software"] = q > 0 ? s / q : 0.0;
+using Clock = std::chrono::steady_clock;
+
+// Time of `draw` run once, added to `total`.
+void timed(Clock::duration& total, const std::function<void()>& draw) {
+    const auto t0 = Clock::now();
+    draw();
+    total += Clock::now() - t0;
 }
-BENCHMARK(BM_BusyFrameRatios)->Unit(benchmark::kMicrosecond);
+
+double over(Clock::duration a, Clock::duration b) {
+    return b.count() > 0 ? std::chrono::duration<double>(a) / std::chrono::duration<double>(b) : 0.0;
+}
+
+// Each way in turn, each iteration, so a ratio comes from one stretch of
+// the same machine's time: engine over raw on the path (what the engine
+// adds), and offscreen also raw over SDL's software geometry (our rasteriser
+// against SDL's).
+void BM_BusyFrameRatios(benchmark::State& state, Path path) {
+    Fixture f(path);
+    if (!f.renderer) {
+        state.SkipWithError(f.why.c_str());
+        return;
+    }
+    Clock::duration engine{}, raw{}, sdl{};
+    for (auto _ : state) {
+        timed(engine, [&f] { f.drawThroughEngine(); });
+        timed(raw, [&f] { f.drawRaw(); });
+        if (path == Path::Offscreen) timed(sdl, [&f] { f.drawThroughSdl(); });
+    }
+    state.counters["engine_over_raw"] = over(engine, raw);
+    if (path == Path::Offscreen) state.counters["raw_over_sdl_software"] = over(raw, sdl);
+}
+BENCHMARK_CAPTURE(BM_BusyFrameRatios, Offscreen, Path::Offscreen)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_BusyFrameRatios, OpenGLWindow, Path::OpenGLWindow)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_BusyFrameRatios, SoftwareWindow, Path::SoftwareWindow)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -5,12 +5,16 @@
 // fringes, and the blend arithmetic.
 #include "engine/render/backends/RasterCanvas.h"
 #include "engine/render/backends/RasterImage.h"
+#include "engine/render/backends/RasterShade.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <numbers>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -368,6 +372,60 @@ TEST(RasterCanvas, AnEmptyCanvasOrImageDrawsNothing) {
     EXPECT_EQ(c.pixel(1, 1), kBlack);
     EXPECT_EQ(c.pixel(-1, 0), (PaintColor{0, 0, 0, 0}));
     EXPECT_EQ(c.pixel(4, 0), (PaintColor{0, 0, 0, 0}));
+}
+
+// The pixel RasterCanvas draws with on this machine against the portable
+// one every other machine draws with: the same bytes for any sample
+// position (inside, on and a hair off texel centres, past every edge, not
+// finite), image size, colour (white or not), canvas pixel and blend.
+TEST(RasterShade, EveryMachineShadesThePixelToTheSameBytes) {
+#if !defined(__SSE2__)
+    GTEST_SKIP() << "only the portable pixel on this machine";
+#else
+    std::mt19937 random(11);
+    auto byte = [&random] { return static_cast<std::uint8_t>(random() % 256); };
+    std::vector<RasterImage> images;
+    for (auto [w, h] : {std::pair{1, 1}, {1, 5}, {6, 1}, {7, 3}, {4, 4}}) {
+        std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w * h * 4));
+        for (std::uint8_t& b : rgba) b = byte();
+        images.emplace_back(rgba.data(), w, h, static_cast<std::size_t>(w) * 4);
+    }
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    const double odd[] = {std::numeric_limits<double>::quiet_NaN(), kInf, -kInf, -0.0, 1e300, -1e-300};
+    // A coordinate: a texel centre, a 256th step off one (the rounding
+    // edges), a hair either side of those, or anything at all.
+    auto coordinate = [&](int size) {
+        const double centre = static_cast<double>(static_cast<int>(random() % 12) - 3);
+        switch (random() % 5) {
+        case 0:
+            return centre;
+        case 1:
+            return centre + (static_cast<double>(random() % 512) + 1.0) / 512.0;
+        case 2:
+            return centre + (static_cast<double>(random() % 512) + 1.0) / 512.0 + 1e-9;
+        case 3:
+            return std::uniform_real_distribution<double>(-2.0, size + 2.0)(random);
+        default:
+            return odd[random() % std::size(odd)];
+        }
+    };
+    for (int n = 0; n < 200000; ++n) {
+        const RasterImage* image = random() % 8 ? &images[random() % images.size()] : nullptr;
+        const int size = image ? std::max(image->width(), image->height()) : 1;
+        const double fu = coordinate(size), fv = coordinate(size);
+        // White and opaque a quarter of the time, as most nodes are.
+        const raster::Tint tint(random() % 4 ? PaintColor{byte(), byte(), byte(), byte()} : PaintColor{});
+        const PaintBlend blend = random() % 2 ? PaintBlend::Add : PaintBlend::Normal;
+        std::uint8_t portable[4] = {byte(), byte(), byte(), byte()};
+        std::uint8_t fast[4];
+        std::memcpy(fast, portable, 4);
+        raster::shadePortable(portable, image, fu, fv, tint, blend);
+        raster::shadeSse2(fast, image, fu, fv, tint, blend);
+        ASSERT_EQ(std::memcmp(portable, fast, 4), 0)
+            << "at " << fu << ", " << fv << (image ? "" : " without an image") << " in "
+            << (blend == PaintBlend::Add ? "Add" : "Normal");
+    }
+#endif
 }
 
 } // namespace

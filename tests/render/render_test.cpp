@@ -11,6 +11,8 @@
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/render/backends/PaintBatch.h"
+#include "engine/render/backends/Painter.h"
 #include "engine/render/backends/SceneScreenshot.h"
 #include "engine/render/backends/SdlRenderer.h"
 #include "engine/render/backends/TextCache.h"
@@ -21,6 +23,7 @@
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -92,9 +95,21 @@ class RenderTest : public EngineFixture {
 
     void useOutput(int w, int h, SdlRenderer::Measure m = SdlRenderer::Measure::Install) {
         renderer.reset();
-        renderer = SdlRenderer::createOffscreen(w, h, m);
+        renderer = gpu ? gpuWindow(w, h, m) : SdlRenderer::createOffscreen(w, h, m);
         ASSERT_TRUE(renderer);
         engine->setRenderer(renderer.get());
+    }
+
+    // A window on SDL's OpenGL renderer that no screen shows (SDL's
+    // "offscreen" video driver, through EGL), or null where there is none.
+    static std::unique_ptr<SdlRenderer> gpuWindow(int w, int h, SdlRenderer::Measure m) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+        auto r = SdlRenderer::createWindow("render test", w, h, 0, nullptr, m);
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, nullptr);
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        if (r && (r->driverName() != "opengl" || r->outputWidth() != w || r->outputHeight() != h)) r.reset();
+        return r;
     }
 
     Sprite* sprite(const char* image, Vec2 at, Node* parent = nullptr, int z = 0) {
@@ -128,7 +143,43 @@ class RenderTest : public EngineFixture {
 
     Scene* scene = nullptr;
     std::unique_ptr<SdlRenderer> renderer;
+    bool gpu = false; // draw through the GPU painter in a window
 };
+
+// Drawing that must come out the same through our rasteriser and through a
+// GPU (two triangles a quad on both): run on each, the GPU where the
+// machine has OpenGL without a display. Not under the leak checker: the GL
+// driver is unloaded before it looks, and what the driver keeps for good
+// can no longer be told from a leak of ours.
+enum class Target { Raster, Gpu };
+
+#if defined(__SANITIZE_ADDRESS__)
+#define CHORES_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CHORES_LEAK_CHECKED 1
+#endif
+#endif
+#if defined(CHORES_LEAK_CHECKED)
+constexpr bool kLeakChecked = true;
+#else
+constexpr bool kLeakChecked = false;
+#endif
+
+class DrawTest : public RenderTest, public ::testing::WithParamInterface<Target> {
+  protected:
+    void SetUp() override {
+        gpu = GetParam() == Target::Gpu;
+        if (gpu && kLeakChecked) GTEST_SKIP() << "the GL driver's memory is not ours to check";
+        RenderTest::SetUp();
+        if (gpu && !renderer) GTEST_SKIP() << "no OpenGL without a display here";
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Targets, DrawTest, ::testing::Values(Target::Raster, Target::Gpu),
+                         [](const ::testing::TestParamInfo<Target>& i) {
+                             return i.param == Target::Gpu ? "Gpu" : "Raster";
+                         });
 
 // --- where a sprite lands ----------------------------------------------
 
@@ -147,7 +198,7 @@ struct PlacementCase {
     std::vector<Probe> probes;
 };
 
-TEST_F(RenderTest, SpritesLandWhereTheirTransformSays) {
+TEST_P(DrawTest, SpritesLandWhereTheirTransformSays) {
     const PlacementCase cases[] = {
         {"centred on its position",
          {300, 200},
@@ -259,7 +310,7 @@ TEST_F(RenderTest, SpritesLandWhereTheirTransformSays) {
     }
 }
 
-TEST_F(RenderTest, ChildrenFollowTheirParentsTransform) {
+TEST_P(DrawTest, ChildrenFollowTheirParentsTransform) {
     Node* parent = Node::create();
     parent->setPosition(300, 300);
     parent->setScale(2.f);
@@ -280,7 +331,7 @@ TEST_F(RenderTest, ChildrenFollowTheirParentsTransform) {
 
 // --- how it blends -----------------------------------------------------
 
-TEST_F(RenderTest, OpacityTintAndCascadingShowInTheDrawnColour) {
+TEST_P(DrawTest, OpacityTintAndCascadingShowInTheDrawnColour) {
     struct Case {
         const char* name;
         std::function<void(Sprite*, Node* parent)> set;
@@ -323,7 +374,7 @@ TEST_F(RenderTest, OpacityTintAndCascadingShowInTheDrawnColour) {
     }
 }
 
-TEST_F(RenderTest, AdditiveSpritesAddUpWhereNormalOnesCover) {
+TEST_P(DrawTest, AdditiveSpritesAddUpWhereNormalOnesCover) {
     for (bool additive : {false, true}) {
         SCOPED_TRACE(additive ? "additive" : "normal");
         scene->removeAllChildren();
@@ -340,7 +391,7 @@ TEST_F(RenderTest, AdditiveSpritesAddUpWhereNormalOnesCover) {
 
 // --- what covers what ----------------------------------------------------
 
-TEST_F(RenderTest, DrawingOrderFollowsZThenArrivalWithChildrenUnderOrOverTheirParent) {
+TEST_P(DrawTest, DrawingOrderFollowsZThenArrivalWithChildrenUnderOrOverTheirParent) {
     struct Case {
         const char* name;
         std::function<void(Scene*)> build;
@@ -433,7 +484,7 @@ TEST_F(RenderTest, DrawingOrderFollowsZThenArrivalWithChildrenUnderOrOverTheirPa
 
 // --- exact fit -----------------------------------------------------------
 
-TEST_F(RenderTest, TheDesignFrameStretchesToA1920x1080OutputOnEachAxis) {
+TEST_P(DrawTest, TheDesignFrameStretchesToA1920x1080OutputOnEachAxis) {
     engine->setFrameSize(1920, 1080);
     useOutput(1920, 1080);
     // A 20 x 20 point white square at the centre, and 8 x 8 ones in two corners.
@@ -479,7 +530,7 @@ TEST_F(RenderTest, TheDesignFrameStretchesToA1920x1080OutputOnEachAxis) {
 // treats the quad as a plain blit shears the lower-right half along the
 // diagonal). The probes nearest the centre stay half a stretched texel (26
 // points) clear of the middle, where filtering blends the quarters.
-TEST_F(RenderTest, AFullScreenImageKeepsEachQuarterInItsCorner) {
+TEST_P(DrawTest, AFullScreenImageKeepsEachQuarterInItsCorner) {
     const Probe probes[] = {
         {{100, 700}, kRed},   {{484, 400}, kRed},   {{924, 700}, kGreen}, {{600, 400}, kGreen},
         {{100, 60}, kBlue},   {{484, 360}, kBlue},  {{924, 60}, kWhite},  {{600, 360}, kWhite},
@@ -785,12 +836,56 @@ TEST(RenderTargets, AnOffscreenTargetNeedsPositiveSizes) {
     EXPECT_EQ(r->readPixel(1, 1), kBlack);
 }
 
+// What a painter of the caller's is handed: each frame once, its shapes in
+// runs of one image and blend (one GPU call each), apart only where an
+// image comes back over something drawn in between.
+TEST_F(RenderTest, APainterOfTheCallersIsHandedEachFrameInRunsOfOneImage) {
+    struct Frame {
+        int width = 0, height = 0;
+        std::vector<std::size_t> shapesPerRun; // quads
+    };
+    struct Recorder final : Painter {
+        struct Image final : PaintImage {};
+        explicit Recorder(std::vector<Frame>& f) : frames(f) {}
+        std::unique_ptr<PaintImage> makeImage(const std::uint8_t*, int, int, std::size_t) override {
+            return std::make_unique<Image>();
+        }
+        void paint(int w, int h, const PaintBatch& batch) override {
+            frames.push_back({w, h, {}});
+            for (const PaintBatch::Run& r : batch.runs())
+                frames.back().shapesPerRun.push_back(r.vertices.size() / 4);
+        }
+        std::vector<Frame>& frames;
+    };
+    EXPECT_EQ(SdlRenderer::createWithPainter(nullptr, 10, 10), nullptr);
+    std::vector<Frame> frames;
+    EXPECT_EQ(SdlRenderer::createWithPainter(std::make_unique<Recorder>(frames), 0, 10), nullptr);
+    renderer.reset();
+    renderer = SdlRenderer::createWithPainter(std::make_unique<Recorder>(frames), 2048, 1152);
+    ASSERT_TRUE(renderer);
+    // Whites along the bottom with a quadrants image between each pair;
+    // the last white lands on the last quadrants image.
+    for (float x : {100.f, 300.f, 500.f, 700.f}) {
+        sprite(kWhiteImage, {x, 100});
+        sprite(kQuadrants, {x + 100, 100});
+    }
+    sprite(kWhiteImage, {800, 100});
+    draw();
+    draw();
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0].width, 2048);
+    EXPECT_EQ(frames[0].height, 1152);
+    EXPECT_EQ(frames[0].shapesPerRun, (std::vector<std::size_t>{4, 4, 1}));
+    EXPECT_EQ(frames[1].shapesPerRun, frames[0].shapesPerRun);
+    EXPECT_EQ(renderer->readPixel(5, 5), Pixel{}); // the painter keeps its pixels
+}
+
 // --- any node, any frame ------------------------------------------------
 
 // Nodes far off, huge, flat, turned far round or not a number at all, and
 // images of odd sizes, at frames from one pixel to a tall strip: each draws
 // exactly what covers the frame, and nothing crashes.
-TEST_F(RenderTest, AnyNodeDrawsOnlyWhatCoversTheFrameAtAnySize) {
+TEST_P(DrawTest, AnyNodeDrawsOnlyWhatCoversTheFrameAtAnySize) {
     constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
     constexpr float kInf = std::numeric_limits<float>::infinity();
     TextureCache& textures = engine->textures();
@@ -806,12 +901,15 @@ TEST_F(RenderTest, AnyNodeDrawsOnlyWhatCoversTheFrameAtAnySize) {
         Vec2 scale;
         float rotation;
         Want want;
+        // GPU drivers set up triangles in fixed point: corners 1e31 pixels
+        // out are past any of them (llvmpipe leaves the shape out).
+        bool rasterOnly = false;
     };
     const Case cases[] = {
         {"far off to the right", kWhiteImage, {1e9f, 384}, {1, 1}, 0, Want::Nothing},
         {"far off below and left", kWhiteImage, {-1e20f, -1e20f}, {1, 1}, 0, Want::Nothing},
         {"scaled a million times", kWhiteImage, {512, 384}, {1e6f, 1e6f}, 0, Want::Everything},
-        {"scaled 1e30 times and turned", kWhiteImage, {512, 384}, {1e30f, 1e30f}, 33, Want::Everything},
+        {"scaled 1e30 times and turned", kWhiteImage, {512, 384}, {1e30f, 1e30f}, 33, Want::Everything, true},
         {"mirrored and huge", kWhiteImage, {512, 384}, {-1e6f, 1e6f}, 0, Want::Everything},
         {"far off, scaled to reach back", kWhiteImage, {1e7f, 384}, {5e6f, 1e3f}, 0, Want::Everything},
         {"scale 0", kWhiteImage, {512, 384}, {0, 0}, 0, Want::Nothing},
@@ -827,6 +925,7 @@ TEST_F(RenderTest, AnyNodeDrawsOnlyWhatCoversTheFrameAtAnySize) {
     for (auto [w, h] : {std::pair{1, 1}, {1366, 768}, {7, 3000}}) {
         useOutput(w, h);
         for (const Case& c : cases) {
+            if (gpu && c.rasterOnly) continue;
             SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(w) + " x " + std::to_string(h));
             scene->removeAllChildren();
             Sprite* s = sprite(c.image, c.position);
@@ -858,6 +957,8 @@ TEST_F(RenderTest, ASoftwareWindowShowsAFullHdFrameDrawnByOurRasteriser) {
     engine->setRenderer(renderer.get());
     EXPECT_TRUE(renderer->rasterises());
     EXPECT_FALSE(renderer->isOffscreen());
+    EXPECT_EQ(renderer->driverName(), "software");
+    EXPECT_FALSE(renderer->onScreen()); // SDL's dummy display is no screen
     ASSERT_EQ(renderer->outputWidth(), 1920);
     ASSERT_EQ(renderer->outputHeight(), 1080);
     // The full-size background: the very image SDL's software triangles

@@ -1,9 +1,10 @@
 #include "engine/render/backends/GeometryPainter.h"
 
-#include <algorithm>
+#include "engine/render/backends/PaintBatch.h"
+
+#include <SDL.h>
+
 #include <climits>
-#include <cmath>
-#include <iterator>
 
 namespace eng {
 
@@ -26,15 +27,9 @@ SDL_BlendMode sdlBlend(PaintBlend b) {
     return b == PaintBlend::Add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
 }
 
-// GPU drivers are not all kind to NaN or infinite corners: such a shape
-// (a node scaled by infinity, a position that is not a number) is left out.
-bool finite(const PaintVertex& p) {
-    return std::isfinite(p.at.x) && std::isfinite(p.at.y);
-}
-
-SDL_Vertex sdlVertex(const PaintVertex& p) {
-    return {{p.at.x, p.at.y}, {p.color.r, p.color.g, p.color.b, p.color.a}, {p.u, p.v}};
-}
+// The batch's vertices go to SDL as they are: its colour is an SDL_Color.
+static_assert(sizeof(PaintColor) == sizeof(SDL_Color) && alignof(PaintColor) == alignof(SDL_Color));
+constexpr int kStride = static_cast<int>(sizeof(PaintVertex));
 
 } // namespace
 
@@ -52,22 +47,22 @@ std::unique_ptr<PaintImage> GeometryPainter::makeImage(const std::uint8_t* rgba,
     return std::make_unique<GpuImage>(t);
 }
 
-void GeometryPainter::begin(int, int) {
+void GeometryPainter::paint(int, int, const PaintBatch& batch) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-}
-
-void GeometryPainter::quad(PaintImage* image, PaintBlend blend, const PaintVertex (&c)[4]) {
-    if (!std::all_of(std::begin(c), std::end(c), finite)) return;
-    const SDL_Vertex v[4] = {sdlVertex(c[0]), sdlVertex(c[1]), sdlVertex(c[2]), sdlVertex(c[3])};
-    batch_.addQuad(textureOf(image), sdlBlend(blend), v);
-}
-
-void GeometryPainter::strip(PaintImage* image, PaintBlend blend, const std::vector<PaintVertex>& strip) {
-    if (!std::all_of(strip.begin(), strip.end(), finite)) return;
-    strip_.clear();
-    for (const PaintVertex& p : strip) strip_.push_back(sdlVertex(p));
-    batch_.addStrip(textureOf(image), sdlBlend(blend), strip_);
+    for (const PaintBatch::Run& run : batch.runs()) {
+        SDL_Texture* texture = textureOf(run.image);
+        if (texture) {
+            SDL_SetTextureBlendMode(texture, sdlBlend(run.blend));
+        } else {
+            SDL_SetRenderDrawBlendMode(renderer_, sdlBlend(run.blend));
+        }
+        const PaintVertex* v = run.vertices.data();
+        SDL_RenderGeometryRaw(renderer_, texture, &v->at.x, kStride,
+                              reinterpret_cast<const SDL_Color*>(&v->color), kStride, &v->u, kStride,
+                              static_cast<int>(run.vertices.size()), run.indices.data(),
+                              static_cast<int>(run.indices.size()), sizeof(int));
+    }
 }
 
 } // namespace eng

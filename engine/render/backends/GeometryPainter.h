@@ -1,28 +1,25 @@
 #pragma once
-// The painter of GPU windows: textured triangles through SDL_RenderGeometry,
-// batched by QuadBatch. Images are SDL textures with linear filtering.
+// The painter of GPU windows: each run of the batch in one
+// SDL_RenderGeometryRaw call, read straight from the batch's vertices.
+// Images are SDL textures with linear filtering.
 #include "engine/render/backends/Painter.h"
-#include "engine/render/backends/QuadBatch.h"
+
+struct SDL_Renderer;
 
 namespace eng {
 
 class GeometryPainter final : public Painter {
   public:
-    // `renderer` must not be SDL's software one, and must outlive every
-    // image made here.
-    explicit GeometryPainter(SDL_Renderer* renderer) : renderer_(renderer), batch_(renderer) {}
+    // `renderer` must not be SDL's software one (see SdlRenderer.h), and
+    // must outlive every image made here.
+    explicit GeometryPainter(SDL_Renderer* renderer) : renderer_(renderer) {}
 
     std::unique_ptr<PaintImage> makeImage(const std::uint8_t* rgba, int width, int height,
                                           std::size_t pitch) override;
-    void begin(int width, int height) override;
-    void quad(PaintImage* image, PaintBlend blend, const PaintVertex (&corners)[4]) override;
-    void strip(PaintImage* image, PaintBlend blend, const std::vector<PaintVertex>& strip) override;
-    void finish() override { batch_.flush(); }
+    void paint(int width, int height, const PaintBatch& batch) override;
 
   private:
     SDL_Renderer* renderer_;
-    QuadBatch batch_;
-    std::vector<SDL_Vertex> strip_; // reused between strips
 };
 
 } // namespace eng

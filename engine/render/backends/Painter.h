@@ -1,17 +1,19 @@
 #pragma once
-// Where SdlRenderer's scene walk sends what it draws. Two painters:
+// What SdlRenderer's scene walk has drawn, a frame at a time. Two painters:
 //   GeometryPainter  SDL_RenderGeometry on a GPU renderer (windows);
 //   RasterPainter    our own rasteriser into memory (offscreen pictures, and
 //                    windows whose SDL renderer is the software one).
-// A frame is begin(), any quads and strips in drawing order, then finish().
+// Both are handed the same PaintBatch, so both draw the same triangles in
+// the same order.
 #include "engine/render/backends/Paint.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 namespace eng {
+
+class PaintBatch;
 
 // An image uploaded to one painter; only that painter may draw it.
 class PaintImage {
@@ -27,15 +29,10 @@ class Painter {
     // first; null when it cannot be made (no pixels, too large, no memory).
     virtual std::unique_ptr<PaintImage> makeImage(const std::uint8_t* rgba, int width, int height,
                                                   std::size_t pitch) = 0;
-    // Starts a frame of width x height pixels, cleared to opaque black.
-    virtual void begin(int width, int height) = 0;
-    // A quad of corners in order around its edge (either winding); `image`
-    // may be null for a flat colour.
-    virtual void quad(PaintImage* image, PaintBlend blend, const PaintVertex (&corners)[4]) = 0;
-    // A triangle strip (a ribbon): vertices pair up along its length.
-    virtual void strip(PaintImage* image, PaintBlend blend, const std::vector<PaintVertex>& strip) = 0;
-    // Everything drawn since begin() is in the target now.
-    virtual void finish() = 0;
+    // A frame of width x height pixels: cleared to opaque black, then the
+    // runs of `batch` in order, each made of this painter's images (or
+    // none). Everything is in the target when it returns.
+    virtual void paint(int width, int height, const PaintBatch& batch) = 0;
 };
 
 } // namespace eng

@@ -1,6 +1,7 @@
 #include "engine/render/backends/RasterCanvas.h"
 
 #include "engine/render/backends/RasterImage.h"
+#include "engine/render/backends/RasterShade.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,12 +11,6 @@
 namespace eng {
 
 namespace {
-
-// Rounded a * b / 255, for a and b in 0..255.
-unsigned mul255(unsigned a, unsigned b) {
-    const unsigned t = a * b + 128u;
-    return (t + (t >> 8)) >> 8;
-}
 
 // A whole number (already floored or ceiled) as an index in lo..hi; NaN and
 // anything beyond either end land on that end, so no huge or non-finite
@@ -93,44 +88,6 @@ struct Plane {
     double at(double x, double y) const { return at0 + dx * (x - x0) + dy * (y - y0); }
     bool finite() const { return std::isfinite(dx) && std::isfinite(dy); }
 };
-
-// One axis of a bilinear sample: the texel at or before a centre f (texel
-// centres at whole numbers, clamped to the image's `size`) and the weight of
-// the next one, in 256ths, rounded: a centre a hair short of a texel centre
-// (interpolation leaves such hairs) takes that texel whole.
-struct Tap {
-    int at = 0;
-    unsigned weight = 0;
-};
-Tap tap(double f, int size) {
-    f = f > 0 ? std::min(f, static_cast<double>(size - 1)) : 0.0;
-    Tap t{static_cast<int>(f), 0};
-    t.weight = static_cast<unsigned>((f - t.at) * 256.0 + 0.5);
-    if (t.weight == 256) t.at += 1, t.weight = 0;
-    return t;
-}
-
-// Bilinear between the four texel centres around (u, v): premultiplied.
-void sample(const RasterImage& image, Tap u, Tap v, unsigned (&out)[4]) {
-    const int x = u.at, y = v.at;
-    const unsigned wx = u.weight, wy = v.weight;
-    const std::uint8_t* p00 = image.texel(x, y);
-    // On a texel centre (most of any image drawn at its own size) the
-    // weights are whole and the sums below come to the texel itself.
-    if ((wx | wy) == 0) {
-        for (int k = 0; k < 4; ++k) out[k] = p00[k];
-        return;
-    }
-    const int w = image.width(), h = image.height();
-    const std::uint8_t* p10 = image.texel(x + (x + 1 < w), y);
-    const std::uint8_t* p01 = image.texel(x, y + (y + 1 < h));
-    const std::uint8_t* p11 = image.texel(x + (x + 1 < w), y + (y + 1 < h));
-    for (int k = 0; k < 4; ++k) {
-        const unsigned top = p00[k] * (256u - wx) + p10[k] * wx;
-        const unsigned bottom = p01[k] * (256u - wx) + p11[k] * wx;
-        out[k] = (top * (256u - wy) + bottom * wy + 32768u) >> 16;
-    }
-}
 
 std::uint8_t channel(double v) {
     return static_cast<std::uint8_t>(v > 0 ? std::min(v, 255.0) + 0.5 : 0.0);
@@ -229,45 +186,13 @@ void RasterCanvas::triangle(const RasterImage* image, PaintBlend blend, const Pa
         const double x = first + 0.5;
         double fu = pu.at(x, y), fv = pv.at(x, y);
         double col[4] = {pc[0].at(x, y), pc[1].at(x, y), pc[2].at(x, y), pc[3].at(x, y)};
-        // The colour times its own alpha (the premultiplied factor), and
-        // the alpha.
-        auto factors = [](PaintColor t, unsigned(&k)[4]) {
-            k[0] = mul255(t.r, t.a);
-            k[1] = mul255(t.g, t.a);
-            k[2] = mul255(t.b, t.a);
-            k[3] = t.a;
-        };
-        unsigned k[4];
-        factors(v[0]->color, k);
+        raster::Tint tint(v[0]->color);
         std::uint8_t* d =
             &pixels_[static_cast<std::size_t>(row) * pitch() + static_cast<std::size_t>(first) * 4];
-        // An image upright on the canvas keeps one texel row along the row.
-        const int th = image ? image->height() : 1;
-        Tap tv = tap(fv, th);
         for (int i = first; i <= last; ++i, d += 4) {
-            unsigned t[4] = {255, 255, 255, 255};
-            if (image) {
-                if (pv.dx != 0) tv = tap(fv, th);
-                sample(*image, tap(fu, image->width()), tv, t);
-            }
-            if (!oneColour) factors({channel(col[0]), channel(col[1]), channel(col[2]), channel(col[3])}, k);
-            // Premultiplied, a texel with no alpha has no colour either.
-            // Times 255 (white, opaque: most nodes) it is the texel itself.
-            const bool untinted = k[0] == 255 && k[1] == 255 && k[2] == 255 && k[3] == 255;
-            const unsigned sa = untinted ? t[3] : mul255(t[3], k[3]);
-            const unsigned s[3] = {untinted ? t[0] : mul255(t[0], k[0]), untinted ? t[1] : mul255(t[1], k[1]),
-                                   untinted ? t[2] : mul255(t[2], k[2])};
-            if (blend == PaintBlend::Add) {
-                for (int c = 0; c < 3; ++c) d[c] = static_cast<std::uint8_t>(std::min(255u, d[c] + s[c]));
-            } else if (sa == 255) {
-                for (int c = 0; c < 3; ++c) d[c] = static_cast<std::uint8_t>(s[c]);
-                d[3] = 255;
-            } else if (sa > 0 || s[0] || s[1] || s[2]) {
-                const unsigned keep = 255u - sa;
-                for (int c = 0; c < 3; ++c)
-                    d[c] = static_cast<std::uint8_t>(std::min(255u, s[c] + mul255(d[c], keep)));
-                d[3] = static_cast<std::uint8_t>(std::min(255u, sa + mul255(d[3], keep)));
-            }
+            if (!oneColour)
+                tint = raster::Tint({channel(col[0]), channel(col[1]), channel(col[2]), channel(col[3])});
+            raster::shade(d, image, fu, fv, tint, blend);
             fu += pu.dx;
             fv += pv.dx;
             if (!oneColour)

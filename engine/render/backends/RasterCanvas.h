@@ -18,7 +18,8 @@
 //     image's edges and sampled bilinearly between texel centres;
 //   - the texel (white without an image) is multiplied by the interpolated
 //     vertex colour, then blended as PaintBlend says; the canvas keeps its
-//     own alpha the way SDL does (Normal: a + d(1 - a); Add: unchanged).
+//     own alpha the way SDL does (Normal: a + d(1 - a); Add: unchanged);
+//     the arithmetic, in whole numbers, is in RasterShade.h.
 // The same input always gives the same bytes.
 #include "engine/render/backends/Paint.h"
 

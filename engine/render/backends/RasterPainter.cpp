@@ -1,5 +1,6 @@
 #include "engine/render/backends/RasterPainter.h"
 
+#include "engine/render/backends/PaintBatch.h"
 #include "engine/render/backends/RasterImage.h"
 
 #include <new>
@@ -31,23 +32,17 @@ std::unique_ptr<PaintImage> RasterPainter::makeImage(const std::uint8_t* rgba, i
     }
 }
 
-void RasterPainter::begin(int width, int height) {
+void RasterPainter::paint(int width, int height, const PaintBatch& batch) {
     if (canvas_.width() != width || canvas_.height() != height) canvas_.resize(width, height);
     canvas_.clear({0, 0, 0, 255});
-}
-
-void RasterPainter::quad(PaintImage* image, PaintBlend blend, const PaintVertex (&c)[4]) {
-    // Two triangles on one diagonal: the rasteriser draws the pixels along
-    // it once.
-    const RasterImage* r = rasterOf(image);
-    canvas_.triangle(r, blend, c[0], c[1], c[2]);
-    canvas_.triangle(r, blend, c[0], c[2], c[3]);
-}
-
-void RasterPainter::strip(PaintImage* image, PaintBlend blend, const std::vector<PaintVertex>& strip) {
-    const RasterImage* r = rasterOf(image);
-    for (std::size_t i = 0; i + 2 < strip.size(); ++i)
-        canvas_.triangle(r, blend, strip[i], strip[i + 1], strip[i + 2]);
+    for (const PaintBatch::Run& run : batch.runs()) {
+        const RasterImage* image = rasterOf(run.image);
+        const std::vector<PaintVertex>& v = run.vertices;
+        const std::vector<int>& k = run.indices;
+        for (std::size_t i = 0; i + 2 < k.size(); i += 3)
+            canvas_.triangle(image, run.blend, v[static_cast<std::size_t>(k[i])],
+                             v[static_cast<std::size_t>(k[i + 1])], v[static_cast<std::size_t>(k[i + 2])]);
+    }
 }
 
 } // namespace eng

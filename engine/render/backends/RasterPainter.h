@@ -10,10 +10,7 @@ class RasterPainter final : public Painter {
   public:
     std::unique_ptr<PaintImage> makeImage(const std::uint8_t* rgba, int width, int height,
                                           std::size_t pitch) override;
-    void begin(int width, int height) override;
-    void quad(PaintImage* image, PaintBlend blend, const PaintVertex (&corners)[4]) override;
-    void strip(PaintImage* image, PaintBlend blend, const std::vector<PaintVertex>& strip) override;
-    void finish() override {}
+    void paint(int width, int height, const PaintBatch& batch) override;
 
     const RasterCanvas& canvas() const { return canvas_; }
 

@@ -8,6 +8,7 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/Engine.h"
 #include "engine/render/backends/GeometryPainter.h"
+#include "engine/render/backends/PaintBatch.h"
 #include "engine/render/backends/PngFile.h"
 #include "engine/render/backends/RasterPainter.h"
 #include "engine/render/backends/TextCache.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 #include <numbers>
 
@@ -119,13 +121,23 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int w, int h, Measure 
     if (w <= 0 || h <= 0 || w > kMaxOffscreenSide || h > kMaxOffscreenSide) return nullptr;
     auto painter = std::make_unique<RasterPainter>();
     try {
-        painter->begin(w, h);
+        painter->paint(w, h, PaintBatch{});
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
     RasterPainter* raster = painter.get();
     auto r =
         std::unique_ptr<SdlRenderer>(new SdlRenderer(nullptr, nullptr, std::move(painter), raster, measure));
+    r->offscreenW_ = w;
+    r->offscreenH_ = h;
+    return r;
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createWithPainter(std::unique_ptr<Painter> painter, int w, int h,
+                                                            Measure measure) {
+    if (!painter || w <= 0 || h <= 0 || w > kMaxOffscreenSide || h > kMaxOffscreenSide) return nullptr;
+    auto r =
+        std::unique_ptr<SdlRenderer>(new SdlRenderer(nullptr, nullptr, std::move(painter), nullptr, measure));
     r->offscreenW_ = w;
     r->offscreenH_ = h;
     return r;
@@ -181,14 +193,25 @@ int SdlRenderer::outputHeight() const {
     return h;
 }
 
+std::string SdlRenderer::driverName() const {
+    SDL_RendererInfo info;
+    return renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && info.name ? info.name : "";
+}
+
+bool SdlRenderer::onScreen() const {
+    const char* video = window_ ? SDL_GetCurrentVideoDriver() : nullptr;
+    return video && std::strcmp(video, "offscreen") != 0 && std::strcmp(video, "dummy") != 0;
+}
+
 std::size_t SdlRenderer::liveTextureCount() const {
     return images_.size() + text_->textureCount();
 }
 
 void SdlRenderer::restoreGraphics() {
-    painter_->finish();
+    batch_.clear();
     if (Engine::exists()) Engine::get().textures().dropRendererHandles();
     images_.clear();
+    lastImage_ = nullptr;
     text_->dropTextures();
     if (frame_) SDL_DestroyTexture(frame_);
     frame_ = nullptr;
@@ -198,7 +221,9 @@ PaintImage* SdlRenderer::imageFor(Texture* texture) {
     if (!texture || !texture->valid()) return nullptr;
     void* handle = texture->rendererHandle;
     if (handle == &gUploadFailed) return nullptr;
-    if (handle && images_.count(handle)) return static_cast<PaintImage*>(handle);
+    // Runs of sprites share an image: the last one found needs no lookup.
+    if (handle && handle == lastImage_) return lastImage_;
+    if (handle && images_.count(handle)) return lastImage_ = static_cast<PaintImage*>(handle);
     // Pixels are decoded on first use; a file that fails to decode has none.
     const std::vector<std::uint8_t>& rgba = texture->pixels();
     const int w = texture->pixelWidth();
@@ -213,7 +238,7 @@ PaintImage* SdlRenderer::imageFor(Texture* texture) {
     PaintImage* made = image.get();
     images_.emplace(made, std::move(image));
     texture->rendererHandle = made;
-    return made;
+    return lastImage_ = made;
 }
 
 void SdlRenderer::draw(Scene* scene) {
@@ -247,12 +272,14 @@ void SdlRenderer::present() {
 
 void SdlRenderer::render(Scene* scene) {
     const int outW = outputWidth(), outH = outputHeight();
-    painter_->begin(outW, outH);
+    batch_.clear();
     const Size design = Engine::exists() ? Engine::get().winSize() : Size{};
     const AffineTransform root = designToOutput(outW, outH, design);
     textScale_ = std::fabs(root.d);
     if (scene) visit(scene, root);
-    painter_->finish();
+    painter_->paint(outW, outH, batch_);
+    // The batch names images that may go before the next frame.
+    batch_.clear();
     text_->endFrame();
 }
 
@@ -289,7 +316,7 @@ void SdlRenderer::drawSprite(const Sprite& sprite, const AffineTransform& toOutp
     // to the place the game laid out for them.
     const Size shown = texture->size();
     rectCorners(toOutput, 0, 0, shown.width, shown.height, sprite.isFlipX(), sprite.isFlipY(), color, c);
-    painter_->quad(image, blendOf(sprite.additive()), c);
+    batch_.quad(image, blendOf(sprite.additive()), c);
 }
 
 void SdlRenderer::drawLabel(const Label& label, const AffineTransform& toOutput) {
@@ -307,7 +334,7 @@ void SdlRenderer::drawLabel(const Label& label, const AffineTransform& toOutput)
     const Size box = label.contentSize();
     PaintVertex c[4];
     rectCorners(toOutput, (box.width - w) * 0.5f, (box.height - h) * 0.5f, w, h, false, false, color, c);
-    painter_->quad(text.image, PaintBlend::Normal, c);
+    batch_.quad(text.image, PaintBlend::Normal, c);
 }
 
 void SdlRenderer::drawParticles(const ParticleSystem& emitter, const AffineTransform& toOutput) {
@@ -335,7 +362,7 @@ void SdlRenderer::drawParticles(const ParticleSystem& emitter, const AffineTrans
             {toOutput.apply(p.position + right + up), 1.f, 0.f, color},
             {toOutput.apply(p.position - right + up), 0.f, 0.f, color},
         };
-        painter_->quad(image, blend, c);
+        batch_.quad(image, blend, c);
     }
 }
 
@@ -364,7 +391,7 @@ void SdlRenderer::drawStreak(const MotionStreak& streak, const AffineTransform& 
         strip.push_back({left, 0.f, v, c});
         strip.push_back({right, 1.f, v, c});
     }
-    painter_->strip(image, PaintBlend::Normal, strip);
+    batch_.strip(image, PaintBlend::Normal, strip);
 }
 
 bool SdlRenderer::readRgba(std::vector<std::uint8_t>& rgba, int& w, int& h) {
@@ -376,6 +403,7 @@ bool SdlRenderer::readRgba(std::vector<std::uint8_t>& rgba, int& w, int& h) {
         rgba.assign(c.pixels(), c.pixels() + c.pitch() * static_cast<std::size_t>(h));
         return true;
     }
+    if (!renderer_) return false; // a painter of the caller's keeps its pixels
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     if (w <= 0 || h <= 0) return false;
     rgba.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 0);
@@ -403,6 +431,7 @@ SdlRenderer::Pixel SdlRenderer::readPixel(int x, int y) {
         const PaintColor p = raster_->canvas().pixel(x, y);
         return {p.r, p.g, p.b, p.a};
     }
+    if (!renderer_) return {};
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     if (x < 0 || y < 0 || x >= w || y >= h) return {};

@@ -22,11 +22,15 @@
 // The design frame (the engine's winSize(), 1024 x 768 points, origin bottom
 // left) is stretched to the output on each axis on its own (exact fit, no
 // borders). Every node is drawn as textured triangles with its full affine
-// transform.
+// transform, a quad as two triangles on every path: only SDL's software
+// blitter ever needed one cut into four around its centre (to keep it from
+// taking an upright pair for a blit), and it is never handed geometry. The
+// walk fills a PaintBatch, which the painter draws in one go.
 //
 // Images are uploaded on first draw and kept in Texture::rendererHandle.
 // restoreGraphics() drops every uploaded image; they come back on demand.
 #include "engine/render/Renderer.h"
+#include "engine/render/backends/PaintBatch.h"
 
 #include <cstdint>
 #include <memory>
@@ -43,7 +47,6 @@ namespace eng {
 class Label;
 class MotionStreak;
 class Node;
-class PaintImage;
 class Painter;
 class ParticleSystem;
 class RasterPainter;
@@ -73,6 +76,13 @@ class SdlRenderer final : public Renderer {
     // A w x h picture in memory. Null only when a side is not positive or
     // over 16384 pixels (1 GiB of RGBA), or memory runs out.
     static std::unique_ptr<SdlRenderer> createOffscreen(int w, int h, Measure measure = Measure::Install);
+    // A w x h target that `painter` draws (tests and benchmarks: a painter
+    // that records what it is handed, or one that draws nothing, so the
+    // scene walk can be weighed on its own). Nothing can be read back from
+    // it. Null when `painter` is null or a side is not positive or over
+    // 16384.
+    static std::unique_ptr<SdlRenderer> createWithPainter(std::unique_ptr<Painter> painter, int w, int h,
+                                                          Measure measure = Measure::Leave);
 
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
@@ -96,6 +106,12 @@ class SdlRenderer final : public Renderer {
     // renderer in a window) rather than by a GPU.
     bool rasterises() const { return raster_ != nullptr; }
     SDL_Window* window() const { return window_; }
+    // SDL's name for the renderer of the window ("opengl", "software", ...);
+    // "" offscreen.
+    std::string driverName() const;
+    // Whether the window is on a screen: without a display SDL still opens
+    // windows that nobody sees (its "offscreen" and "dummy" video drivers).
+    bool onScreen() const;
     // Uploaded images alive now (images and text), for tests of restoreGraphics.
     std::size_t liveTextureCount() const;
 
@@ -122,6 +138,7 @@ class SdlRenderer final : public Renderer {
     SDL_Renderer* renderer_ = nullptr; // owned; null offscreen
     int offscreenW_ = 0, offscreenH_ = 0;
     std::unique_ptr<Painter> painter_;
+    PaintBatch batch_;                // the frame being walked; empty between frames
     RasterPainter* raster_ = nullptr; // painter_ when we rasterise
     // A software window's copy of the raster canvas, streamed in each frame.
     SDL_Texture* frame_ = nullptr;
@@ -130,7 +147,8 @@ class SdlRenderer final : public Renderer {
     // Every image this renderer made: a handle found on a Texture that is not
     // in here belongs to someone else and is not ours to use.
     std::unordered_map<const void*, std::unique_ptr<PaintImage>> images_;
-    float textScale_ = 1.f; // output pixels per design point, vertically
+    PaintImage* lastImage_ = nullptr; // the last image imageFor() found, in images_
+    float textScale_ = 1.f;           // output pixels per design point, vertically
     bool measures_ = false;
 };
 
