@@ -28,9 +28,13 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,36 +77,31 @@ struct SceneStart {
 
 class GameHarness : public ::testing::Test, public eng::EngineObserver {
   protected:
-    // Art the screens under test use, in pixels (= points at scale 1).
+    // Art a test writes of its own, in pixels.
     struct Art {
         const char* name;
         int width, height;
     };
-    static constexpr Art kArt[] = {
-        {"bg.png", 1024, 768},
-        {"name.png", 500, 200},
-        {"play.png", 200, 100},
-        {"radio.png", 100, 100},
-        {"speaker.png", 80, 80},
-        {"Level_background.png", 1024, 768},
-        {"Level_board.png", 700, 500},
-        {"Level4_shoppping.png", 600, 400},
-        {"Level3_recycling.png", 600, 400},
-        {"Level2_objects_cutting.png", 600, 400},
-        {"Level1_cleaning.png", 600, 400},
-        {"pre.png", 100, 100},
-        {"BackGround.png", 1024, 768},
-        {"Fruitcut_BackGround.png", 1024, 768},
-        {"cleanning_BackGround.png", 1024, 768},
-        {"btn_a.png", 100, 100},
-        {"btn_b.png", 100, 50},
-    };
+    // The game's art at the sizes the asset manifest gives it, in pixels
+    // (= points at scale 1), and two buttons of the tests' own.
+    void writeManifestArt() {
+        std::ifstream in(CHORES_ASSET_MANIFEST);
+        ASSERT_TRUE(in) << "cannot read " << CHORES_ASSET_MANIFEST;
+        for (std::string line; std::getline(in, line);) {
+            std::istringstream row(line);
+            std::string name, kind, size;
+            if (!std::getline(row, name, '\t') || !std::getline(row, kind, '\t') || kind != "image") continue;
+            std::getline(row, size, '\t');
+            int width = 0, height = 0;
+            if (std::sscanf(size.c_str(), "%dx%d", &width, &height) == 2) art(name, width, height);
+        }
+        art("btn_a.png", 100, 100);
+        art("btn_b.png", 100, 50);
+    }
 
     void SetUp() override {
         ASSERT_FALSE(assets.path().empty());
-        for (const Art& a : kArt) art(a.name, a.width, a.height);
-        for (int i = 1; i <= 8; ++i) art("Wave_" + std::to_string(i) + ".png", 60, 60);
-        for (int i = 1; i <= 5; ++i) art("market_bg_" + std::to_string(i) + ".png", 1024, 768);
+        writeManifestArt();
         host = std::make_shared<RecordingHostBridge>(true);
         HostBridge::setCurrent(host);
         makeEngine();
@@ -115,7 +114,15 @@ class GameHarness : public ::testing::Test, public eng::EngineObserver {
     }
 
     // Writes an image of that size into the asset folder.
-    void art(const std::string& name, int width, int height) { assets.write(name, pngHeader(width, height)); }
+    void art(const std::string& name, int width, int height) {
+        assets.write(name, pngHeader(width, height));
+        artSizes[name] = eng::Size{static_cast<float>(width), static_cast<float>(height)};
+    }
+    // The size art() last wrote `name` at; zero for none.
+    eng::Size artSize(const std::string& name) const {
+        const auto at = artSizes.find(name);
+        return at == artSizes.end() ? eng::Size{} : at->second;
+    }
 
     // A new engine over the same asset and settings folder (a new process:
     // the game's globals start again as well).
@@ -288,6 +295,7 @@ class GameHarness : public ::testing::Test, public eng::EngineObserver {
     std::shared_ptr<RecordingHostBridge> host;
     std::vector<SoundEvent> sounds;
     std::vector<SceneStart> scenes;
+    std::map<std::string, eng::Size> artSizes;
 };
 
 } // namespace chores::test
