@@ -7,8 +7,7 @@
 #include "engine/audio/RecordingAudioDevice.h"
 #include "engine/core/Clock.h"
 #include "engine/platform/Engine.h"
-#include "game/app/Globals.h"
-#include "hosts/sim/JsonReader.h"
+#include "hosts/sim/GameDriver.h"
 #include "hosts/sim/SceneDump.h"
 #include "hosts/sim/Screenshot.h"
 #include "hosts/sim/SimHostCalls.h"
@@ -48,12 +47,6 @@ void useAssets(eng::EngineConfig& cfg, const SimOptions& o) {
     cfg.imageSizes = eng::ImageSizes::inPack(pack);
 }
 
-// Tears the engine down however the run ends; the trace is unhooked first so
-// the teardown itself traces nothing.
-struct EngineGuard {
-    ~EngineGuard() { eng::Engine::destroy(); }
-};
-
 std::string joined(const std::vector<std::string>& names) {
     std::string out;
     for (const std::string& n : names) out += (out.empty() ? "" : ", ") + n;
@@ -68,18 +61,14 @@ class Launcher {
     Launcher(const SimOptions& o, const EntryFactory& factory, std::string settingsPath,
              std::shared_ptr<SimHostCalls> hostCalls)
         : options_(o), factory_(factory), settingsPath_(std::move(settingsPath)),
-          hostCalls_(std::move(hostCalls)) {}
-    ~Launcher() { // the game and the camera before the engine they unhook from
-        entry_.reset();
-        camera_ = nullptr;
+          hostCalls_(std::move(hostCalls)) {
+        driver_.setSurface(o.width, o.height);
     }
+    ~Launcher() { end(); }
 
     // A new engine that counts frames on from `framesBefore`, and the game's
     // entry on it (not started yet). False when the game has no entry.
     bool create(std::uint64_t framesBefore) {
-        // As a new process has them, whatever an earlier launch (or an
-        // earlier run in this process) left there.
-        resetGlobals();
         eng::EngineConfig cfg;
         cfg.audio = std::make_unique<eng::RecordingAudioDevice>();
         // The clock reads the seed, so a game that seeds the platform generator
@@ -89,28 +78,28 @@ class Launcher {
         useAssets(cfg, options_);
         cfg.seed = options_.seed;
         cfg.framesBefore = framesBefore;
-        eng::Engine::create(std::move(cfg)).platformRandom().seed(static_cast<std::uint32_t>(options_.seed));
+        driver_.launch(std::move(cfg));
         host::LaunchOptions launch;
         launch.startClass = options_.startClass;
         launch.charFlag = options_.charFlag;
-        entry_ = factory_(launch, hostCalls_);
+        driver_.setEntry(factory_(launch, hostCalls_));
         // Made on each launch's engine, and gone before it, whatever it kept
         // of the engine's textures.
         camera_ = makeCamera();
-        return entry_ != nullptr;
+        return driver_.entry() != nullptr;
     }
 
     // The app's process ends, as the phone host ends a session: the game
     // goes, then the engine. Nothing is flushed on the way out, so the
     // settings file keeps what the game flushed itself.
     void end() {
-        entry_.reset();
+        driver_.setEntry(nullptr);
         camera_ = nullptr;
-        eng::Engine::destroy();
+        driver_.end();
     }
 
-    eng::Engine& engine() const { return eng::Engine::get(); }
-    host::GameEntry& entry() const { return *entry_; }
+    GameDriver& driver() { return driver_; }
+    host::GameEntry& entry() const { return *driver_.entry(); }
     const ScreenshotHook& camera() const { return camera_; }
 
   private:
@@ -118,58 +107,21 @@ class Launcher {
     const EntryFactory& factory_;
     std::string settingsPath_;
     std::shared_ptr<SimHostCalls> hostCalls_;
-    std::unique_ptr<host::GameEntry> entry_;
+    GameDriver driver_;
     ScreenshotHook camera_;
 };
 
-// Plays commands against a started game.
+// Plays commands against a started game: the driver plays those that change
+// the game, the runner the rest.
 class Player {
   public:
-    Player(Launcher& launcher, TraceWriter& trace, const SimOptions& o, std::ostream& err)
-        : launcher_(launcher), trace_(trace), options_(o), err_(err) {}
+    Player(Launcher& launcher, TraceWriter& trace, std::ostream& err)
+        : launcher_(launcher), trace_(trace), err_(err) {}
 
     // Returns kExitOk, or the status the failing command ends the run with.
     int play(const ScriptCommand& c) {
-        eng::Engine& engine = launcher_.engine();
-        host::GameEntry& entry = launcher_.entry();
+        if (launcher_.driver().play(c)) return kExitOk;
         switch (c.op) {
-        case Op::Frames:
-            frames(c.frames);
-            break;
-        case Op::Down:
-            touch(&eng::Engine::touchDown, c.touchId, c.x1, c.y1);
-            break;
-        case Op::Move:
-            touch(&eng::Engine::touchMove, c.touchId, c.x1, c.y1);
-            break;
-        case Op::Up:
-            touch(&eng::Engine::touchUp, c.touchId, c.x1, c.y1);
-            break;
-        case Op::Cancel:
-            touch(&eng::Engine::touchCancel, c.touchId, c.x1, c.y1);
-            break;
-        case Op::Tap:
-            touch(&eng::Engine::touchDown, 0, c.x1, c.y1);
-            engine.frame();
-            touch(&eng::Engine::touchUp, 0, c.x1, c.y1);
-            break;
-        case Op::Drag:
-            drag(c);
-            break;
-        case Op::Back:
-            engine.backKey();
-            break;
-        case Op::Background:
-            entry.enterBackground();
-            background_ = true;
-            break;
-        case Op::Foreground:
-            entry.enterForeground();
-            background_ = false;
-            break;
-        case Op::Surface:
-            entry.nativeStart(options_.width, options_.height);
-            break;
         case Op::Dump:
             return dump(c);
         case Op::Screenshot:
@@ -178,42 +130,29 @@ class Player {
             return relaunch();
         case Op::Expect:
             return expect(c);
+        default:
+            return kExitOk;
         }
-        return kExitOk;
     }
 
     // Starts the launch the launcher has made, as the host starts it, traced
     // from its first event: the run's first, and each relaunch.
     void launch() {
-        trace_.attach(launcher_.engine());
-        launcher_.entry().nativeStart(options_.width, options_.height);
-        background_ = false;
+        GameDriver& driver = launcher_.driver();
+        trace_.attach(driver.engine());
+        driver.start();
     }
 
   private:
-    using TouchFn = void (eng::Engine::*)(int, float, float);
-
-    void frames(std::int64_t n) {
-        eng::Engine& engine = launcher_.engine();
-        for (std::int64_t i = 0; i < n; ++i) engine.frame();
-    }
-
-    // World point to the view of the --size frame, through the engine's own
-    // conversion, so a tap lands where the engine will map it back.
-    void touch(TouchFn fn, int id, float x, float y) {
-        eng::Engine& engine = launcher_.engine();
-        const eng::Vec2 v = engine.convertToUI({x, y});
-        (engine.*fn)(id, v.x, v.y);
-    }
-
     // The phone sends an app to the background before it ends it; then the
     // app starts again cold, and the trace goes on counting frames. The
     // teardown traces nothing.
     int relaunch() {
-        if (!background_) launcher_.entry().enterBackground();
+        GameDriver& driver = launcher_.driver();
+        if (!driver.inBackground()) driver.background();
         trace_.relaunch();
         trace_.detach();
-        const std::uint64_t frames = launcher_.engine().frameCount();
+        const std::uint64_t frames = driver.engine().frameCount();
         launcher_.end();
         if (!launcher_.create(frames)) {
             err_ << "chores-sim: the game has no entry point\n";
@@ -224,43 +163,16 @@ class Player {
     }
 
     int expect(const ScriptCommand& c) {
-        eng::Engine& engine = launcher_.engine();
-        const std::string text = dumpScene(engine);
-        const std::optional<Json> dump = JsonReader::parse(text);
-        const eng::SettingsStore& store = engine.settings();
-        const auto settings = [&store](const std::string& key) -> std::optional<bool> {
-            // A key never written reads as the fallback, whichever it is.
-            const bool asFalse = store.getBool(key, false);
-            if (asFalse != store.getBool(key, true)) return std::nullopt;
-            return asFalse;
-        };
-        const std::optional<std::string> failure =
-            dump ? checkExpectation(c.expect, *dump, text, settings) : "the scene dump is not JSON";
+        const std::optional<std::string> failure = launcher_.driver().check(c.expect);
         if (!failure) return kExitOk;
         err_ << "line " << c.line << ": " << *failure << "\n";
         trace_.expectFailed(c.line, *failure);
         return kExitExpectFailed;
     }
 
-    void drag(const ScriptCommand& c) {
-        eng::Engine& engine = launcher_.engine();
-        touch(&eng::Engine::touchDown, 0, c.x1, c.y1);
-        engine.frame();
-        const std::int64_t n = c.frames;
-        for (std::int64_t i = 1; i <= n; ++i) {
-            // The last step lands exactly on the end point, whatever rounding did.
-            const double t = static_cast<double>(i) / static_cast<double>(n);
-            const float x = i == n ? c.x2 : static_cast<float>(c.x1 + (c.x2 - c.x1) * t);
-            const float y = i == n ? c.y2 : static_cast<float>(c.y1 + (c.y2 - c.y1) * t);
-            touch(&eng::Engine::touchMove, 0, x, y);
-            engine.frame();
-        }
-        touch(&eng::Engine::touchUp, 0, c.x2, c.y2);
-    }
-
     int dump(const ScriptCommand& c) {
         std::ofstream f(c.file, std::ios::binary | std::ios::trunc);
-        if (f) f << dumpScene(launcher_.engine()) << '\n';
+        if (f) f << dumpScene(launcher_.driver().engine()) << '\n';
         if (f) f.close();
         if (!f) {
             err_ << "line " << c.line << ": dump: cannot write " << shownPath(c.file) << "\n";
@@ -284,9 +196,7 @@ class Player {
 
     Launcher& launcher_;
     TraceWriter& trace_;
-    const SimOptions& options_;
     std::ostream& err_;
-    bool background_ = false; // the last of background / foreground was background
 };
 
 // The --settings file, when it cannot be one: a folder, something other
@@ -337,15 +247,14 @@ int SimRunner::run(const std::vector<ScriptCommand>& commands) {
     std::optional<TempFolder> temp;
     std::string settingsPath = options_.settingsFile;
     if (settingsPath.empty() && !temp.emplace().path().empty()) settingsPath = temp->path() + "/settings.xml";
-    EngineGuard guard;
 
     TraceWriter trace(traceStream_);
     trace.traceRandom(options_.traceRandom);
     auto hostCalls =
         std::make_shared<SimHostCalls>(options_.hostClass, [&trace](const char* m) { trace.host(m); });
-    // The launcher (and the game's entry in it) is declared after the trace,
-    // so it goes first; the game may keep its own copy of the host calls, so
-    // those are cut off as well.
+    // The launcher (the game's entry and the engine in it) is declared after
+    // the trace, so it goes first; the game may keep its own copy of the host
+    // calls, so those are cut off as well.
     Launcher launcher(options_, factory_, settingsPath, hostCalls);
     struct Unhook {
         std::shared_ptr<SimHostCalls>& calls;
@@ -368,7 +277,7 @@ int SimRunner::run(const std::vector<ScriptCommand>& commands) {
         err_ << "chores-sim: --trace: cannot write " << shownPath(options_.traceFile) << "\n";
         return kExitBadInput;
     }
-    Player player(launcher, trace, options_, err_);
+    Player player(launcher, trace, err_);
     player.launch();
     int status = kExitOk;
     for (const ScriptCommand& c : commands) {

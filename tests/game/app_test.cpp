@@ -27,7 +27,6 @@ class AppTest : public GameHarness {
         GameHarness::TearDown();
     }
     void freshEngine() {
-        eng::Engine::destroy();
         sounds.clear();
         scenes.clear();
         eng::EngineConfig cfg;
@@ -36,7 +35,7 @@ class AppTest : public GameHarness {
         cfg.audio = std::move(dev);
         cfg.assetRoots = {assets.path()};
         cfg.settingsPath = assets / "settings.xml";
-        engine = &eng::Engine::create(std::move(cfg));
+        engine = &driver.launch(std::move(cfg));
         engine->setObserver(this);
         engine->audio().listener = [this](const eng::AudioEvent& e) { sounds.push_back({frameCount(), e}); };
     }

@@ -43,7 +43,7 @@ TEST_P(FlowTest, HomeToEveryLevelAndBack) {
         EXPECT_EQ(scenes.back().frame, picked + 121);
         eng::Sprite* bg = sprite(stage.background);
         ASSERT_NE(bg, nullptr);
-        EXPECT_EQ(bg->contentSize(), eng::Size(1024, 768));
+        EXPECT_EQ(bg->contentSize(), artSize(stage.background));
         runSeconds(1);
         backKey();
         runFrames(2);

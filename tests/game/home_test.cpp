@@ -5,6 +5,8 @@
 #include "game/screens/HelloWorld.h"
 #include "tests/support/GameHarness.h"
 
+#include <gtest/gtest-spi.h>
+
 namespace chores::test {
 namespace {
 
@@ -144,6 +146,24 @@ TEST_F(HomeTest, PlayJumpsAndOpensLevelSelectEightTenthsLater) {
     EXPECT_EQ(runningScreen(), "LevelScreen");
     ASSERT_FALSE(scenes.empty());
     EXPECT_EQ(scenes.back().frame, lift + 49);
+}
+
+// The runner's lines play here as in chores-sim: the script's tap lifts with
+// the frame after it, where the helper's tap has run that frame already.
+TEST_F(HomeTest, ScriptLinesPlayAsTheRunnerPlaysThem) {
+    play("wait 3.5\n"
+         "tap 435 198              # down in frame 211, up with the next\n"
+         "expect frame == 211\n"
+         "frames 49\n"
+         "expect scene == \"HelloWorld\"\n"
+         "frames 1                 # 49 frames after the lift\n"
+         "expect scene == \"LevelScreen\"\n");
+    EXPECT_EQ(effectCount("button.m4a"), 1u);
+    ASSERT_FALSE(scenes.empty());
+    EXPECT_EQ(scenes.back().frame, 261u);
+    EXPECT_NONFATAL_FAILURE(play("expect scene == \"HelloWorld\""),
+                            "line 1: expected scene == \"HelloWorld\", got \"LevelScreen\"");
+    EXPECT_NONFATAL_FAILURE(play("dump here.json"), "line 1: the harness plays no dump");
 }
 
 TEST_F(HomeTest, SoundSwitchIsLockedWhileDroppingIn) {

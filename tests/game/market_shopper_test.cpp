@@ -50,8 +50,8 @@ class MarketShopperTest : public MarketHarness {
   protected:
     // A fresh engine on the wide screen with the market of `look`.
     void startLook(int look) {
+        makeEngine(); // a new process: char_flag starts at 0 again
         char_flag = look;
-        makeEngine();
         engine->setFrameSize(kW, 768);
         engine->setDesignResolution(kW, 768, eng::ResolutionPolicy::ExactFit);
         for (const LookArt& a : kLookArt) art(std::string(a.set) + "_body.png", a.bodyWidth, a.bodyHeight);

@@ -5,17 +5,14 @@
 // records which and when, and whatever else of the game's state at that
 // moment the test asks it to note.
 #include "engine/platform/Engine.h"
-#include "hosts/sim/Screenshot.h"
 #include "hosts/sim/SimRunner.h"
-#include "hosts/sim/TempFolder.h"
 #include "tests/hosts/sim_json_reader.h"
+#include "tests/support/PlayScript.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -65,33 +62,24 @@ template <class Note = NoNote> struct PlayedScript {
     }
 };
 
-// Runs chores-sim's main on `args` (the trace option is added) and reads
-// the trace back. `noteNow`, when given, is asked at each picture for the
-// state the test wants to see then.
+// Runs chores-sim's main on `args` (the script last) and reads the trace
+// back. `noteNow`, when given, is asked at each picture for the state the
+// test wants to see then.
 template <class Note = NoNote>
 PlayedScript<Note> playScript(std::vector<std::string> args, std::function<Note()> noteNow = nullptr) {
     PlayedScript<Note> played;
-    setScreenshotHook([&played, &noteNow](const std::string& file) {
-        played.shots.push_back({file, eng::Engine::get().frameCount(), noteNow ? noteNow() : Note{}});
-        return true;
-    });
-    struct Unhook {
-        ~Unhook() { setScreenshotHook(nullptr); }
-    } unhook;
-    TempFolder dir;
-    const std::string trace = dir.path() + "/played.jsonl";
-    args.insert(args.begin(), {"--trace", trace});
-    std::ostringstream err;
-    EXPECT_EQ(simMain(args, err), kExitOk) << err.str();
-    std::ifstream in(trace);
-    for (std::string line; std::getline(in, line);) {
-        const std::optional<Json> j = JsonReader::parse(line);
-        EXPECT_TRUE(j.has_value()) << line;
-        if (!j) continue;
-        PlayedEvent e{static_cast<std::uint64_t>(j->get("frame")->num), j->get("ev")->str, {}};
+    const std::string script = args.back();
+    args.pop_back();
+    const chores::test::ScriptRun run =
+        chores::test::playScript(script, std::move(args), [&played, &noteNow](const std::string& file) {
+            played.shots.push_back({file, eng::Engine::get().frameCount(), noteNow ? noteNow() : Note{}});
+        });
+    EXPECT_EQ(run.status, kExitOk) << run.err;
+    for (const Json& j : run.events) {
+        PlayedEvent e{static_cast<std::uint64_t>(j.get("frame")->num), j.get("ev")->str, {}};
         for (const char* key : {"file", "name", "method", "text"})
-            if (const Json* v = j->get(key)) e.what = v->str;
-        if (const Json* v = j->get("loop")) e.loop = v->b;
+            if (const Json* v = j.get(key)) e.what = v->str;
+        if (const Json* v = j.get("loop")) e.loop = v->b;
         played.events.push_back(e);
     }
     return played;

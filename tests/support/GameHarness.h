@@ -3,6 +3,9 @@
 // audio, settings in a temporary folder, art of known sizes made on the spot,
 // seed 1), a recording host bridge, and helpers to build a screen with its
 // scene factory, run frames, touch design points and look at what happened.
+// Launches and input go through the runner's GameDriver, so a helper here
+// and the script command of the same name drive the game the same way, and
+// play() takes the runner's script lines themselves.
 //
 // Frames: frameCount() counts frames run. A screen built before frame f+1
 // (by start<>() or by a callback during frame f) runs from frame f+1, so its
@@ -17,15 +20,23 @@
 #include "game/app/Globals.h"
 #include "game/bridge/HostBridge.h"
 #include "game/bridge/RecordingHostBridge.h"
+#include "hosts/sim/GameDriver.h"
+#include "hosts/sim/Script.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace chores::test {
@@ -66,56 +77,56 @@ struct SceneStart {
 
 class GameHarness : public ::testing::Test, public eng::EngineObserver {
   protected:
-    // Art the screens under test use, in pixels (= points at scale 1).
+    // Art a test writes of its own, in pixels.
     struct Art {
         const char* name;
         int width, height;
     };
-    static constexpr Art kArt[] = {
-        {"bg.png", 1024, 768},
-        {"name.png", 500, 200},
-        {"play.png", 200, 100},
-        {"radio.png", 100, 100},
-        {"speaker.png", 80, 80},
-        {"Level_background.png", 1024, 768},
-        {"Level_board.png", 700, 500},
-        {"Level4_shoppping.png", 600, 400},
-        {"Level3_recycling.png", 600, 400},
-        {"Level2_objects_cutting.png", 600, 400},
-        {"Level1_cleaning.png", 600, 400},
-        {"pre.png", 100, 100},
-        {"BackGround.png", 1024, 768},
-        {"Fruitcut_BackGround.png", 1024, 768},
-        {"cleanning_BackGround.png", 1024, 768},
-        {"btn_a.png", 100, 100},
-        {"btn_b.png", 100, 50},
-    };
+    // The game's art at the sizes the asset manifest gives it, in pixels
+    // (= points at scale 1), and two buttons of the tests' own.
+    void writeManifestArt() {
+        std::ifstream in(CHORES_ASSET_MANIFEST);
+        ASSERT_TRUE(in) << "cannot read " << CHORES_ASSET_MANIFEST;
+        for (std::string line; std::getline(in, line);) {
+            std::istringstream row(line);
+            std::string name, kind, size;
+            if (!std::getline(row, name, '\t') || !std::getline(row, kind, '\t') || kind != "image") continue;
+            std::getline(row, size, '\t');
+            int width = 0, height = 0;
+            if (std::sscanf(size.c_str(), "%dx%d", &width, &height) == 2) art(name, width, height);
+        }
+        art("btn_a.png", 100, 100);
+        art("btn_b.png", 100, 50);
+    }
 
     void SetUp() override {
         ASSERT_FALSE(assets.path().empty());
-        for (const Art& a : kArt) art(a.name, a.width, a.height);
-        for (int i = 1; i <= 8; ++i) art("Wave_" + std::to_string(i) + ".png", 60, 60);
-        for (int i = 1; i <= 5; ++i) art("market_bg_" + std::to_string(i) + ".png", 1024, 768);
-        music = 1;
-        char_flag = 0;
-        My_ScreenSize = eng::Size{};
+        writeManifestArt();
         host = std::make_shared<RecordingHostBridge>(true);
         HostBridge::setCurrent(host);
         makeEngine();
     }
 
     void TearDown() override {
-        eng::Engine::destroy();
+        driver.end();
         eng::AutoreleasePool::drain();
         HostBridge::setCurrent(nullptr);
     }
 
     // Writes an image of that size into the asset folder.
-    void art(const std::string& name, int width, int height) { assets.write(name, pngHeader(width, height)); }
+    void art(const std::string& name, int width, int height) {
+        assets.write(name, pngHeader(width, height));
+        artSizes[name] = eng::Size{static_cast<float>(width), static_cast<float>(height)};
+    }
+    // The size art() last wrote `name` at; zero for none.
+    eng::Size artSize(const std::string& name) const {
+        const auto at = artSizes.find(name);
+        return at == artSizes.end() ? eng::Size{} : at->second;
+    }
 
-    // A new engine over the same asset and settings folder (a new process).
+    // A new engine over the same asset and settings folder (a new process:
+    // the game's globals start again as well).
     void makeEngine() {
-        eng::Engine::destroy();
         eng::EngineConfig cfg;
         auto dev = std::make_unique<eng::RecordingAudioDevice>();
         device = dev.get();
@@ -124,7 +135,7 @@ class GameHarness : public ::testing::Test, public eng::EngineObserver {
         cfg.settingsPath = assets / "settings.xml";
         cfg.clock = std::make_unique<eng::FixedClock>(1000);
         cfg.seed = seed;
-        engine = &eng::Engine::create(std::move(cfg));
+        engine = &driver.launch(std::move(cfg));
         engine->setFrameSize(1024, 768);
         engine->setDesignResolution(1024, 768, eng::ResolutionPolicy::ExactFit);
         engine->setObserver(this);
@@ -160,8 +171,8 @@ class GameHarness : public ::testing::Test, public eng::EngineObserver {
 
     // --- time ------------------------------------------------------------------
     std::uint64_t frameCount() const { return engine->frameCount(); }
-    void runFrames(int n) { engine->frames(n); }
-    void runSeconds(double s) { engine->frames(static_cast<int>(std::lround(s * 60.0))); }
+    void runFrames(int n) { driver.frames(n); }
+    void runSeconds(double s) { driver.frames(std::lround(s * 60.0)); }
     // Runs until `frame` frames have been run in all.
     void runTo(std::uint64_t frame) {
         while (engine->frameCount() < frame && engine->frame()) {
@@ -172,34 +183,44 @@ class GameHarness : public ::testing::Test, public eng::EngineObserver {
     }
 
     // --- touches at design points (delivered in the next frame) -----------
-    void down(float x, float y, int id = 0) { at(&eng::Engine::touchDown, id, x, y); }
-    void move(float x, float y, int id = 0) { at(&eng::Engine::touchMove, id, x, y); }
-    void up(float x, float y, int id = 0) { at(&eng::Engine::touchUp, id, x, y); }
-    void cancel(float x, float y, int id = 0) { at(&eng::Engine::touchCancel, id, x, y); }
-    // Down in one frame, up in the next; returns the frame the finger lifted in.
+    void down(float x, float y, int id = 0) { driver.down(id, x, y); }
+    void move(float x, float y, int id = 0) { driver.move(id, x, y); }
+    void up(float x, float y, int id = 0) { driver.up(id, x, y); }
+    void cancel(float x, float y, int id = 0) { driver.cancel(id, x, y); }
+    // The script's tap and one frame more, so the lift is delivered; returns
+    // the frame the finger lifted in.
     std::uint64_t tap(float x, float y) {
-        down(x, y);
-        engine->frame();
-        up(x, y);
-        engine->frame();
+        driver.tap(x, y);
+        driver.frames(1);
         return engine->frameCount();
     }
     std::uint64_t tap(eng::Vec2 p) { return tap(p.x, p.y); }
-    // Down, `steps` moves one frame apart ending on (x2, y2), up; returns the
-    // frame the finger lifted in.
+    // The script's drag with `steps` moves and one frame more: down, the
+    // moves one frame apart ending on (x2, y2), up; returns the frame the
+    // finger lifted in.
     std::uint64_t drag(float x1, float y1, float x2, float y2, int steps = 10) {
-        down(x1, y1);
-        engine->frame();
-        for (int i = 1; i <= steps; ++i) {
-            const float t = static_cast<float>(i) / static_cast<float>(steps);
-            move(i == steps ? x2 : x1 + (x2 - x1) * t, i == steps ? y2 : y1 + (y2 - y1) * t);
-            engine->frame();
-        }
-        up(x2, y2);
-        engine->frame();
+        driver.drag(x1, y1, x2, y2, steps);
+        driver.frames(1);
         return engine->frameCount();
     }
-    void backKey() { engine->backKey(); }
+    void backKey() { driver.back(); }
+
+    // Plays lines of a runner script (Script.h) on the screen built here:
+    // its frames and touches, and its `expect` lines as checks of this test.
+    // What only the runner does (dump, screenshot, relaunch) fails the test.
+    void play(std::string_view script) {
+        const sim::ScriptParse parsed = sim::parseScript(script);
+        ASSERT_TRUE(parsed.ok()) << parsed.error;
+        for (const sim::ScriptCommand& c : parsed.commands) {
+            if (driver.play(c)) continue;
+            if (c.op != sim::ScriptCommand::Op::Expect) {
+                ADD_FAILURE() << "line " << c.line << ": the harness plays no dump, screenshot or relaunch";
+                continue;
+            }
+            if (const std::optional<std::string> failure = driver.check(c.expect))
+                ADD_FAILURE() << "line " << c.line << ": " << *failure;
+        }
+    }
 
     // --- the scene graph ------------------------------------------------------
     // The running scene; before the first frame, the one waiting to run.
@@ -268,18 +289,13 @@ class GameHarness : public ::testing::Test, public eng::EngineObserver {
 
     std::uint64_t seed = 1;
     eng::test::TempDir assets;
+    sim::GameDriver driver;
     eng::Engine* engine = nullptr;
     eng::RecordingAudioDevice* device = nullptr;
     std::shared_ptr<RecordingHostBridge> host;
     std::vector<SoundEvent> sounds;
     std::vector<SceneStart> scenes;
-
-  private:
-    using TouchFn = void (eng::Engine::*)(int, float, float);
-    void at(TouchFn fn, int id, float x, float y) {
-        const eng::Vec2 v = engine->convertToUI({x, y});
-        (engine->*fn)(id, v.x, v.y);
-    }
+    std::map<std::string, eng::Size> artSizes;
 };
 
 } // namespace chores::test

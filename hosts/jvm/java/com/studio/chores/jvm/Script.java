@@ -12,7 +12,13 @@ import java.util.regex.Pattern;
  * are the runner's, so a script plays to the same frames on both hosts.
  *
  * <p>"dump" and "screenshot" are read and skipped: this host keeps no scene
- * graph and draws nothing, and neither changes the game.
+ * graph and draws nothing, and neither changes the game. "expect" lines are
+ * skipped unread for the same reason: what they check is the runner's scene
+ * dump, which this host cannot see, and a check that holds changes nothing,
+ * so the runner's trace of the same script still compares (its words may be
+ * quoted text holding '#', which this reader does not take apart). A
+ * "relaunch" is refused: the library runs once per process and ignores a
+ * nativeStart after nativeShutdown, so a second launch cannot be played.
  */
 final class Script {
     private Script() {}
@@ -61,6 +67,7 @@ final class Script {
         String[] lines = text.split("\n", -1);
         for (int i = 0; i < lines.length; ++i) {
             String line = lines[i];
+            if (firstWord(line).equals("expect")) continue;
             int hash = line.indexOf('#');
             if (hash >= 0) line = line.substring(0, hash);
             List<String> tok = new ArrayList<>();
@@ -77,7 +84,23 @@ final class Script {
         return out;
     }
 
+    /** The line's first word as the runner splits it; "" for none. */
+    private static String firstWord(String line) {
+        int start = 0;
+        while (start < line.length() && isSpace(line.charAt(start))) ++start;
+        int end = start;
+        while (end < line.length() && !isSpace(line.charAt(end)) && line.charAt(end) != '#') ++end;
+        return line.substring(start, end);
+    }
+
+    private static boolean isSpace(char c) {
+        return c == ' ' || c == '\t' || c == '\r' || c == '\u000B' || c == '\f';
+    }
+
     private static Command parseLine(List<String> tok, int line) {
+        if (tok.get(0).equals("relaunch")) {
+            throw bad("relaunch: this host starts the library once per process and cannot launch it again");
+        }
         Syntax syn = null;
         for (Syntax s : SYNTAX) {
             if (s.name().equals(tok.get(0))) syn = s;
