@@ -34,8 +34,14 @@ bool CanvasSurface::make(std::string& error) {
     // SDL takes the canvas's CSS size as the window's whenever the size it
     // is asked for differs from it, and then follows the page's resizes;
     // 1 x 1 never matches a page-filling canvas. High DPI: the canvas gets
-    // device pixels.
-    renderer_ = eng::SdlRenderer::createWindow(kTitle, 1, 1, SDL_WINDOW_ALLOW_HIGHDPI, &error);
+    // device pixels. An OpenGL window from the start: SDL would otherwise
+    // make it again for its WebGL renderer.
+    renderer_ =
+        eng::SdlRenderer::createWindow(kTitle, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI, &error);
+    // What SDL says about making its window (shown, sized, focused) is no
+    // news from the page: the game must not take it for coming back from
+    // the background.
+    SDL_FlushEvent(SDL_WINDOWEVENT);
     return renderer_ != nullptr;
 }
 

@@ -102,7 +102,7 @@ export PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig"
 
 # cmake_lib NAME [CMAKE OPTIONS...]: configure, build and install one library.
 cmake_lib() {
-  local name=$1
+  local name=$1 began=$SECONDS
   shift
   say "building $name"
   cmake -S "$work/src/$name" -B "$work/build/$name" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
@@ -112,6 +112,7 @@ cmake_lib() {
   cmake --build "$work/build/$name" -j "$jobs" >>"$work/build-$name.log" 2>&1 &&
     cmake --install "$work/build/$name" >>"$work/build-$name.log" 2>&1 ||
     { tail -30 "$work/build-$name.log" >&2; exit 1; }
+  say "built $name ($((SECONDS - began)) s)"
 }
 
 # zlib's CMake wants its win32 folder, which the Debian source leaves out:
