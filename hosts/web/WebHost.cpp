@@ -140,6 +140,9 @@ bool WebHost::start(const std::vector<std::string>& args) {
         if (std::find(known.begin(), known.end(), o.startClass) == known.end()) {
             eng::log("start: unknown screen class %s; the home screen instead",
                      host::quotedText(o.startClass).c_str());
+            // The old entry lets go of the host calls before the new one
+            // takes them.
+            p->entry.reset();
             p->entry = host::makeGameEntry({}, calls);
         }
     }

@@ -19,7 +19,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 say() { echo "web libs: $*" >&2; }
 
-cache_root=${CHORES_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/chores-web}
+cache_root=${CHORES_WEB_CACHE:-${XDG_CACHE_HOME:-${HOME:-/tmp}/.cache}/chores-web}
 jobs=${JOBS:-$(nproc)}
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 
@@ -36,11 +36,20 @@ key_text() {
 }
 key=$(key_text | sha256sum | cut -c1-16)
 out="$cache_root/libs-$key"
-if [ -f "$out/built" ]; then
-  say "reusing $out"
-  echo "$out"
-  exit 0
-fi
+reuse() {
+  if [ -f "$out/built" ]; then
+    say "reusing $out"
+    echo "$out"
+    exit 0
+  fi
+}
+reuse
+# One build at a time (CI and a developer on one machine): the second waits
+# and then finds the first one's libraries.
+mkdir -p "$cache_root"
+exec 9>"$cache_root/lock"
+flock 9
+reuse
 
 say "building into $out (once; later builds reuse it)"
 work="$cache_root/work-$key"
@@ -118,12 +127,14 @@ cmake_lib() {
 # zlib's CMake wants its win32 folder, which the Debian source leaves out:
 # its own configure script builds the static library.
 say "building zlib"
+began=$SECONDS
 (
   cd "$work/src/zlib"
   CHOST=wasm32 emconfigure ./configure --static --prefix="$prefix" >"$work/build-zlib.log" 2>&1
   emmake make -j "$jobs" libz.a >>"$work/build-zlib.log" 2>&1
   emmake make install >>"$work/build-zlib.log" 2>&1
 ) || { tail -30 "$work/build-zlib.log" >&2; exit 1; }
+say "built zlib ($((SECONDS - began)) s)"
 zlib=(-DZLIB_ROOT="$prefix" -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include")
 
 cmake_lib libpng1.6 "${zlib[@]}" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
@@ -158,6 +169,7 @@ PC
 fi
 cp "$work/versions" "$out/versions"
 touch "$out/built"
-rm -rf "$work"
+# The work folder, and any left by a build that was stopped.
+rm -rf "$work" "$cache_root"/work-*
 say "built: $(paste -sd' ' "$out/versions")"
 echo "$out"

@@ -20,6 +20,8 @@ page's console:
   storage_full          storage that is full: said once, game plays on
   context_lost          a lost WebGL context: played on undrawn, restored,
                         drawn again
+  address_options       ?start=CLASS opens that screen; a wrong one is said
+                        and the home screen plays, its host calls traced
   damaged_pack          a missing picture and a sound the browser cannot
                         decode: said once each, game plays on
 
@@ -70,7 +72,7 @@ class Game:
         self.b = browser
         self.base = base
 
-    def open(self, query="seed=1", width=DESIGN_W, height=DESIGN_H, before=None):
+    def open(self, query="seed=1", width=DESIGN_W, height=DESIGN_H, before=None, first="HelloWorld"):
         """Loads the page afresh; `before` is script run ahead of the page's own."""
         # The browser keeps such scripts for every later page: the last
         # case's go first.
@@ -84,7 +86,7 @@ class Game:
         self.b.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
         self.b.console.clear()
         self.b.call("Page.navigate", url=f"{self.base}index.html?{query}")
-        self.wait_scene("HelloWorld", 30)
+        self.wait_scene(first, 30)
         self.started = time.monotonic()
 
     def resize(self, width, height):
@@ -288,6 +290,16 @@ def context_lost(g, shots):
     g.press_into(g.tap, PLAY, "LevelScreen")
 
 
+def address_options(g, shots):
+    g.open("start=MarketScene&seed=3", first="MarketScene")
+    g.open("start=Nowhere")
+    g.wait_log("start: unknown screen class 'Nowhere'; the home screen instead")
+    # The back key on the home screen asks the host for its instance.
+    g.b.key("Escape", 27)
+    g.b.wait_until(lambda: any(e["ev"] == "host" and e["method"] == "getInstance" for e in g.trace()), 5,
+                   "the home screen's host call: the game lost its host")
+
+
 def damaged_pack(g, shots, build, source, root):
     """A copy of the page whose pack lacks the title picture and whose tap
     sound is not a sound."""
@@ -347,6 +359,7 @@ def main():
         cases = [("home_to_supermarket", home_to_supermarket), ("settings_kept", settings_kept),
                  ("hidden_page", hidden_page), ("storage_refused", storage_refused),
                  ("storage_full", storage_full), ("context_lost", context_lost),
+                 ("address_options", address_options),
                  ("damaged_pack", lambda g, s: damaged_pack(g, s, build, source, root))]
         for name, case in cases:
             began = time.monotonic()
