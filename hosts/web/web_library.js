@@ -96,6 +96,7 @@ var ChoresWebLibrary = {
       }
       var fail = function() {
         clip.state = 'failed';
+        clip.waiting.forEach(function(v) { v.ended = true; });
         clip.waiting = [];
         choresWeb.failedOnce(path);
       };
@@ -127,8 +128,12 @@ var ChoresWebLibrary = {
     // Starts a voice's source from where it stood.
     start: function(v) {
       var clip = v.clip;
+      if (clip.state === 'failed') {
+        v.ended = true; // silence, over at once: its voice is freed
+        return;
+      }
       if (clip.state !== 'ready') {
-        if (clip.state === 'loading' && clip.waiting.indexOf(v) < 0) clip.waiting.push(v);
+        if (clip.waiting.indexOf(v) < 0) clip.waiting.push(v);
         return;
       }
       var ctx = choresWeb.ctx;
