@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs, when any is missing.
 # As root it runs apt-get itself; otherwise it prints the one line to run.
+# `scripts/deps.sh web` adds what the browser build needs (./web.sh).
 set -euo pipefail
 
 PACKAGES=(
@@ -21,6 +22,13 @@ PACKAGES=(
   # a display for the player in CI
   xvfb xauth
 )
+if [ "${1:-}" = web ]; then
+  PACKAGES+=(
+    # the browser build: the compiler, apt-get source's unpacking of the
+    # libraries' Debian sources, the page's server and its headless test
+    emscripten binaryen dpkg-dev python3 chromium
+  )
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -1,5 +1,6 @@
 #include "hosts/desktop/SessionRecorder.h"
 
+#include "hosts/common/ShortestFloat.h"
 #include "hosts/sim/Script.h"
 
 #include <algorithm>
@@ -10,9 +11,7 @@
 namespace chores::desktop {
 
 std::string exactNumber(float v) {
-    char buf[32];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
+    return host::shortestFloatText(v);
 }
 
 SessionRecorder::SessionRecorder(std::ostream& out, const std::string& header) : out_(out) {

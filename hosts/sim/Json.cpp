@@ -1,6 +1,7 @@
 #include "hosts/sim/Json.h"
 
-#include <charconv>
+#include "hosts/common/ShortestFloat.h"
+
 #include <cmath>
 
 namespace chores::sim {
@@ -52,9 +53,7 @@ std::string jsonNumber(float f) {
     if (!std::isfinite(f)) return "null";
     // -0 reads back as 0 for every consumer we have; print it plainly.
     if (f == 0.f) return "0";
-    char buf[32];
-    const auto r = std::to_chars(buf, buf + sizeof buf, f);
-    return std::string(buf, r.ptr);
+    return host::shortestFloatText(f);
 }
 
 void JsonWriter::separate() {

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 # Prints how many colours a PNG written by the player or the runner holds, so
 # CI can tell a real picture from a blank one without extra tools: Python's
-# zlib reads it (8-bit RGBA, no interlace, as libpng's simplified API writes).
+# zlib reads it (8-bit RGBA, no interlace, as libpng's simplified API writes;
+# or 8-bit RGB, as Chromium's screenshots are).
 #   scripts/ci/png-colours.py FILE
 import struct, sys, zlib
 data = open(sys.argv[1], "rb").read()
@@ -12,11 +13,12 @@ while pos < len(data):
     body = data[pos + 8:pos + 8 + length]
     if kind == b"IHDR":
         width, height, depth, ctype = struct.unpack(">IIBB", body[:10])
-        assert depth == 8 and ctype == 6, "expected 8-bit RGBA"
+        assert depth == 8 and ctype in (2, 6), "expected 8-bit RGB or RGBA"
     elif kind == b"IDAT":
         idat += body
     pos += 12 + length
-raw, stride, bpp = zlib.decompress(idat), width * 4, 4
+bpp = 4 if ctype == 6 else 3
+raw, stride = zlib.decompress(idat), width * bpp
 prev, seen = bytearray(stride), set()
 for y in range(height):
     f, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
@@ -30,6 +32,6 @@ for y in range(height):
             p = a + b - c
             pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
             line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-    seen.update(bytes(line[i:i + 3]) for i in range(0, stride, 4))
+    seen.update(bytes(line[i:i + 3]) for i in range(0, stride, bpp))
     prev = line
 print(len(seen))
