@@ -7,9 +7,11 @@ namespace eng {
 RasterImage::RasterImage(const std::uint8_t* rgba, int width, int height, std::size_t pitch) {
     if (!rgba || width <= 0 || height <= 0 || pitch < static_cast<std::size_t>(width) * 4) return;
     const std::size_t w = static_cast<std::size_t>(width);
-    // Every byte is written below: no need to clear them first.
+    // Every byte is written below: no need to clear them first (a plain new[]
+    // leaves them uncleared, as make_unique_for_overwrite would; not every
+    // standard library we build with has that one).
     const std::size_t bytes = w * static_cast<std::size_t>(height) * 4;
-    pixels_ = std::make_unique_for_overwrite<std::uint8_t[]>(bytes + kSpare);
+    pixels_.reset(new std::uint8_t[bytes + kSpare]);
     std::memset(&pixels_[bytes], 0, kSpare);
     std::uint8_t* out = pixels_.get();
     for (int y = 0; y < height; ++y) {
