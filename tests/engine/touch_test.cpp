@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -262,6 +263,10 @@ struct PassCase {
     const char* secondPass;
     bool cListensAfter;
 };
+
+void PrintTo(const PassCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const PassCase kPassCases[] = {
     {"a later handler removed is not asked in the pass",
