@@ -1,6 +1,7 @@
 #include "engine/actions/ActionManager.h"
 
 #include "engine/actions/Action.h"
+#include "engine/core/Log.h"
 #include "engine/nodes/Node.h"
 
 #include <algorithm>
@@ -17,11 +18,17 @@ ActionManager::~ActionManager() {
 }
 
 void ActionManager::addAction(Action* action, Node* target) {
-    if (!action || !target) return;
+    if (!action || !target)
+        return misuse(
+            "ActionManager::addAction null",
+            "ActionManager::addAction: no action or no target; run the action through the node it moves");
     // One action object runs on one target at a time; a second run of the
-    // same object would share its progress, so it is ignored.
+    // same object would share its progress, so it is refused.
     for (const Entry& e : entries_)
-        if (e.alive && e.action.get() == action) return;
+        if (e.alive && e.action.get() == action)
+            return misuse(
+                "ActionManager::addAction running",
+                "ActionManager::addAction: the action is running already; run a clone() of it instead");
     entries_.push_back(Entry{RefPtr<Action>(action), RefPtr<Node>(target), frame_, true});
     ++target->actionCount_;
     action->startWithTarget(target);

@@ -16,6 +16,10 @@ std::unordered_set<std::string>& seen() {
     static std::unordered_set<std::string> s;
     return s;
 }
+std::unordered_set<std::string>& misuseSeen() {
+    static std::unordered_set<std::string> s;
+    return s;
+}
 } // namespace
 
 void log(const char* fmt, ...) {
@@ -49,6 +53,15 @@ void warnOnce(const std::string& what) {
 
 void resetVerboseOnce() {
     seen().clear();
+}
+
+void misuse(std::string_view key, std::string_view what) {
+    if (!misuseSeen().emplace(key).second) return;
+    log("misuse: %.*s", static_cast<int>(what.size()), what.data());
+}
+
+void resetMisuse() {
+    misuseSeen().clear();
 }
 
 } // namespace eng

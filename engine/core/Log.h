@@ -26,4 +26,14 @@ void warnOnce(const std::string& what);
 // Forgets what verboseOnce and warnOnce have said.
 void resetVerboseOnce();
 
+// A caller's mistake the engine refused, leaving its state as it was. The
+// first report under `key` writes "misuse: <what>" to the platform log;
+// later ones under the same key are silent, so a mistake made every frame
+// is said once. `key` names the call and the kind of mistake
+// ("Node::addChild parented"); `what` says what to do instead. Asserts are
+// kept for our own broken invariants, never for a caller's mistake.
+void misuse(std::string_view key, std::string_view what);
+// Forgets which misuse keys have been reported.
+void resetMisuse();
+
 } // namespace eng

@@ -1,13 +1,50 @@
 #include "engine/input/TouchDispatcher.h"
 
+#include "engine/core/Log.h"
+
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 namespace eng {
 
+namespace {
+// Lower priority first; among equals the latest registered first.
+template <class E> void byPriority(std::vector<E>& v) {
+    std::stable_sort(v.begin(), v.end(), [](const E& a, const E& b) {
+        return a.priority != b.priority ? a.priority < b.priority : a.seq > b.seq;
+    });
+}
+
+void refuseAdd(std::string_view call, std::string_view kind, std::string_view instead) {
+    const std::string name = "TouchDispatcher::" + std::string(call);
+    misuse(name + " " + std::string(kind), name + ": " + std::string(instead));
+}
+
+// The checks every add shares; true when `h` may be listed.
+template <class List, class H> bool mayAdd(const List& list, H* h, Ref* owner, std::string_view call) {
+    if (!h)
+        refuseAdd(call, "null", "no handler given; pass the layer or menu that takes the touches");
+    else if (list.contains(h))
+        refuseAdd(call, "twice",
+                  "the handler is registered already; remove it first to change its priority or swallowing");
+    else if (!owner)
+        refuseAdd(call, "no owner",
+                  "touchOwner() returned null; return the node that must stay alive while the handler is "
+                  "registered");
+    else
+        return true;
+    return false;
+}
+
+void notRegistered(const char* kind) {
+    const std::string name = std::string("TouchDispatcher::remove ") + kind;
+    misuse(name, "TouchDispatcher::remove: the " + std::string(kind) +
+                     " handler is not registered; ask isRegistered() first, or drop the call");
+}
+} // namespace
+
 TouchDispatcher::TouchDispatcher() {
-    targeted_.reserve(32);
-    multi_.reserve(16);
-    pending_.reserve(16);
     scratch_.reserve(16);
 }
 
@@ -16,106 +53,61 @@ TouchDispatcher::~TouchDispatcher() {
 }
 
 void TouchDispatcher::clear() {
-    for (auto& t : targeted_) t.owner->release();
-    for (auto& m : multi_) m.owner->release();
     targeted_.clear();
     multi_.clear();
-    pending_.clear();
 }
 
 void TouchDispatcher::sort() {
-    // Lower priority first; among equals the latest registered first.
-    std::stable_sort(targeted_.begin(), targeted_.end(), [](const Targeted& a, const Targeted& b) {
-        return a.priority != b.priority ? a.priority < b.priority : a.seq > b.seq;
-    });
-    std::stable_sort(multi_.begin(), multi_.end(), [](const Multi& a, const Multi& b) {
-        return a.priority != b.priority ? a.priority < b.priority : a.seq > b.seq;
-    });
-}
-
-void TouchDispatcher::apply(const Pending& p) {
-    if (p.t) {
-        auto it =
-            std::find_if(targeted_.begin(), targeted_.end(), [&](const Targeted& e) { return e.h == p.t; });
-        if (p.add) {
-            if (it != targeted_.end()) return;
-            Ref* owner = p.t->touchOwner();
-            owner->retain();
-            targeted_.push_back(Targeted{p.t, owner, p.priority, ++seq_, p.swallows, true, {}});
-        } else if (it != targeted_.end()) {
-            Ref* owner = it->owner;
-            targeted_.erase(it);
-            owner->release();
-        }
-    } else if (p.m) {
-        auto it = std::find_if(multi_.begin(), multi_.end(), [&](const Multi& e) { return e.h == p.m; });
-        if (p.add) {
-            if (it != multi_.end()) return;
-            Ref* owner = p.m->touchOwner();
-            owner->retain();
-            multi_.push_back(Multi{p.m, owner, p.priority, ++seq_, true});
-        } else if (it != multi_.end()) {
-            Ref* owner = it->owner;
-            multi_.erase(it);
-            owner->release();
-        }
-    }
-    sort();
+    byPriority(targeted_.entries());
+    byPriority(multi_.entries());
 }
 
 void TouchDispatcher::addTargeted(TargetedTouchHandler* h, int priority, bool swallows) {
-    if (!h) return;
-    Pending p{h, nullptr, priority, swallows, true};
-    if (locked_)
-        pending_.push_back(p);
-    else
-        apply(p);
+    Ref* owner = h ? h->touchOwner() : nullptr;
+    if (!mayAdd(targeted_, h, owner, "addTargeted")) return;
+    targeted_.add(Targeted{h, owner, priority, ++seq_, swallows, {}});
+    if (!targeted_.walking()) sort();
 }
 
 void TouchDispatcher::addMulti(MultiTouchHandler* h, int priority) {
-    if (!h) return;
-    Pending p{nullptr, h, priority, false, true};
-    if (locked_)
-        pending_.push_back(p);
-    else
-        apply(p);
+    Ref* owner = h ? h->touchOwner() : nullptr;
+    if (!mayAdd(multi_, h, owner, "addMulti")) return;
+    multi_.add(Multi{h, owner, priority, ++seq_});
+    if (!multi_.walking()) sort();
 }
 
 void TouchDispatcher::remove(TargetedTouchHandler* h) {
-    if (!h) return;
-    Pending p{h, nullptr, 0, false, false};
-    if (locked_)
-        pending_.push_back(p);
-    else
-        apply(p);
+    if (!targeted_.remove(h)) notRegistered("targeted");
 }
 
 void TouchDispatcher::remove(MultiTouchHandler* h) {
-    if (!h) return;
-    Pending p{nullptr, h, 0, false, false};
-    if (locked_)
-        pending_.push_back(p);
-    else
-        apply(p);
-}
-
-bool TouchDispatcher::isRegistered(const TargetedTouchHandler* h) const {
-    return std::any_of(targeted_.begin(), targeted_.end(), [&](const Targeted& e) { return e.h == h; });
-}
-
-bool TouchDispatcher::isRegistered(const MultiTouchHandler* h) const {
-    return std::any_of(multi_.begin(), multi_.end(), [&](const Multi& e) { return e.h == h; });
+    if (!multi_.remove(h)) notRegistered("multi-touch");
 }
 
 void TouchDispatcher::dispatch(TouchPhase phase, const TouchSet& touches) {
-    if (touches.empty() || locked_) return;
-    locked_ = true;
+    if (dispatching()) {
+        misuse("TouchDispatcher::dispatch nested",
+               "TouchDispatcher::dispatch: called from inside a dispatch; queue the touch through the "
+               "engine (Engine::touchDown and the like), which delivers it next frame");
+        return;
+    }
+    if (touches.empty()) return;
+    targeted_.beginPass();
+    multi_.beginPass();
     scratch_.assign(touches.begin(), touches.end());
-    // Handlers are only added or removed through pending_ while locked, so
-    // the vectors stay put during the pass.
-    for (Targeted& e : targeted_) {
+    deliverTargeted(phase);
+    if (!scratch_.empty()) deliverMulti(phase);
+    const bool grewTargeted = targeted_.endPass();
+    const bool grewMulti = multi_.endPass();
+    if (grewTargeted || grewMulti) sort();
+}
+
+void TouchDispatcher::deliverTargeted(TouchPhase phase) {
+    for (Targeted& e : targeted_.entries()) {
         if (scratch_.empty()) break;
-        for (std::size_t i = 0; i < scratch_.size();) {
+        // e.h turns null when a callback removes the handler: it is asked
+        // nothing more in this dispatch.
+        for (std::size_t i = 0; e.h && i < scratch_.size();) {
             Touch* t = scratch_[i];
             bool claimedHere = false;
             if (phase == TouchPhase::Began) {
@@ -130,8 +122,7 @@ void TouchDispatcher::dispatch(TouchPhase phase, const TouchSet& touches) {
                     if (phase == TouchPhase::Moved) {
                         e.h->touchMoved(t);
                     } else {
-                        // Re-find: the handler's callback cannot touch
-                        // e.claimed, but keep the erase obviously safe.
+                        // Unclaimed before the handler hears of the end.
                         e.claimed.erase(it);
                         if (phase == TouchPhase::Ended)
                             e.h->touchEnded(t);
@@ -146,82 +137,63 @@ void TouchDispatcher::dispatch(TouchPhase phase, const TouchSet& touches) {
                 ++i;
         }
     }
-    if (!scratch_.empty()) {
-        for (Multi& e : multi_) {
-            switch (phase) {
-            case TouchPhase::Began:
-                e.h->touchesBegan(scratch_);
-                break;
-            case TouchPhase::Moved:
-                e.h->touchesMoved(scratch_);
-                break;
-            case TouchPhase::Ended:
-                e.h->touchesEnded(scratch_);
-                break;
-            case TouchPhase::Cancelled:
-                e.h->touchesCancelled(scratch_);
-                break;
-            }
+}
+
+void TouchDispatcher::deliverMulti(TouchPhase phase) {
+    for (Multi& e : multi_.entries()) {
+        if (!e.h) continue;
+        switch (phase) {
+        case TouchPhase::Began:
+            e.h->touchesBegan(scratch_);
+            break;
+        case TouchPhase::Moved:
+            e.h->touchesMoved(scratch_);
+            break;
+        case TouchPhase::Ended:
+            e.h->touchesEnded(scratch_);
+            break;
+        case TouchPhase::Cancelled:
+            e.h->touchesCancelled(scratch_);
+            break;
         }
-    }
-    locked_ = false;
-    if (!pending_.empty()) {
-        // Applying may release owners; swap out first so re-entrant
-        // registration from a destructor lands in a fresh list.
-        std::vector<Pending> todo;
-        todo.swap(pending_);
-        for (const Pending& p : todo) apply(p);
-        if (pending_.capacity() < 16) pending_.reserve(16);
     }
 }
 
 void TouchDispatcher::forget(const Touch* t) {
-    for (Targeted& e : targeted_) std::erase(e.claimed, t);
+    for (Targeted& e : targeted_.entries()) std::erase(e.claimed, t);
 }
 
 void BackKeyDispatcher::add(BackKeyHandler* h) {
-    if (!h || isRegistered(h)) return;
-    Ref* owner = h->backKeyOwner();
-    owner->retain();
-    entries_.push_back({h, owner, true});
+    Ref* owner = h ? h->backKeyOwner() : nullptr;
+    if (!h || !owner) {
+        misuse("BackKeyDispatcher::add null",
+               "BackKeyDispatcher::add: no handler or no owner (backKeyOwner() returned null); pass a "
+               "layer and let it own itself");
+        return;
+    }
+    if (!entries_.add(Entry{h, owner}))
+        misuse("BackKeyDispatcher::add twice",
+               "BackKeyDispatcher::add: the handler is registered already; each handler hears the key once");
 }
 
 void BackKeyDispatcher::remove(BackKeyHandler* h) {
-    for (auto& e : entries_) {
-        if (e.h == h && e.alive) {
-            e.alive = false;
-            if (!locked_) break;
-        }
-    }
-    if (locked_) return;
-    for (auto it = entries_.begin(); it != entries_.end();) {
-        if (!it->alive) {
-            Ref* o = it->owner;
-            it = entries_.erase(it);
-            o->release();
-        } else {
-            ++it;
-        }
-    }
-}
-
-bool BackKeyDispatcher::isRegistered(const BackKeyHandler* h) const {
-    return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.alive && e.h == h; });
+    if (!entries_.remove(h))
+        misuse("BackKeyDispatcher::remove",
+               "BackKeyDispatcher::remove: the handler is not registered; ask isRegistered() first, or "
+               "drop the call");
 }
 
 void BackKeyDispatcher::dispatch() {
-    if (locked_) return;
-    locked_ = true;
-    const std::size_t n = entries_.size();
-    for (std::size_t i = 0; i < n; ++i)
-        if (entries_[i].alive) entries_[i].h->backKeyPressed();
-    locked_ = false;
-    remove(nullptr); // sweep entries removed during the pass
-}
-
-void BackKeyDispatcher::clear() {
-    for (auto& e : entries_) e.owner->release();
-    entries_.clear();
+    if (entries_.walking()) {
+        misuse("BackKeyDispatcher::dispatch nested",
+               "BackKeyDispatcher::dispatch: called from a back-key handler; queue the key through "
+               "Engine::backKey(), which delivers it next frame");
+        return;
+    }
+    entries_.beginPass();
+    for (Entry& e : entries_.entries())
+        if (e.h) e.h->backKeyPressed();
+    entries_.endPass();
 }
 
 } // namespace eng

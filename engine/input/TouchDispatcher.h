@@ -3,8 +3,14 @@
 // multi-touch ones; lower priority numbers first; among equal priorities the
 // latest registered first. A claimed touch's moves and end go to its
 // claimer; a swallowing handler that claims a touch hides it from every
-// handler after it. Registering or removing handlers during a dispatch is
-// safe and takes effect when the dispatch is over.
+// handler after it. Handlers added or removed during a dispatch follow
+// HandlerList's rule: a removed one is not asked again in that dispatch, an
+// added one is first asked in the next.
+//
+// Misuse (a null handler or owner, registering twice, removing a handler
+// that is not registered, dispatching from inside a dispatch) is refused
+// with one line in the log; the dispatcher stays as it was.
+#include "engine/input/HandlerList.h"
 #include "engine/input/Touch.h"
 
 #include <cstdint>
@@ -23,14 +29,15 @@ class TouchDispatcher {
     void addMulti(MultiTouchHandler* h, int priority);
     void remove(TargetedTouchHandler* h);
     void remove(MultiTouchHandler* h);
-    bool isRegistered(const TargetedTouchHandler* h) const;
-    bool isRegistered(const MultiTouchHandler* h) const;
+    // True from the add on, false from the remove on, during a dispatch too.
+    bool isRegistered(const TargetedTouchHandler* h) const { return targeted_.contains(h); }
+    bool isRegistered(const MultiTouchHandler* h) const { return multi_.contains(h); }
     std::size_t handlerCount() const { return targeted_.size() + multi_.size(); }
 
     void dispatch(TouchPhase phase, const TouchSet& touches);
     // The touch is gone for good: no handler may still count it as claimed.
     void forget(const Touch* t);
-    bool dispatching() const { return locked_; }
+    bool dispatching() const { return targeted_.walking(); }
     void clear();
 
   private:
@@ -40,7 +47,6 @@ class TouchDispatcher {
         int priority;
         std::uint64_t seq;
         bool swallows;
-        bool alive;
         std::vector<Touch*> claimed;
     };
     struct Multi {
@@ -48,27 +54,19 @@ class TouchDispatcher {
         Ref* owner;
         int priority;
         std::uint64_t seq;
-        bool alive;
     };
-    struct Pending {
-        TargetedTouchHandler* t = nullptr;
-        MultiTouchHandler* m = nullptr;
-        int priority = 0;
-        bool swallows = false;
-        bool add = false;
-    };
-    void apply(const Pending& p);
     void sort();
+    void deliverTargeted(TouchPhase phase);
+    void deliverMulti(TouchPhase phase);
 
-    std::vector<Targeted> targeted_;
-    std::vector<Multi> multi_;
-    std::vector<Pending> pending_;
+    HandlerList<TargetedTouchHandler, Targeted> targeted_;
+    HandlerList<MultiTouchHandler, Multi> multi_;
     TouchSet scratch_;
     std::uint64_t seq_ = 0;
-    bool locked_ = false;
 };
 
-// Back-key listeners, asked in registration order.
+// Back-key listeners, asked in registration order. Handlers added or removed
+// while the key is dispatched follow HandlerList's rule, as touch handlers do.
 class BackKeyHandler {
   public:
     virtual ~BackKeyHandler() = default;
@@ -80,18 +78,17 @@ class BackKeyDispatcher {
   public:
     void add(BackKeyHandler* h);
     void remove(BackKeyHandler* h);
-    bool isRegistered(const BackKeyHandler* h) const;
+    bool isRegistered(const BackKeyHandler* h) const { return entries_.contains(h); }
+    std::size_t handlerCount() const { return entries_.size(); }
     void dispatch();
-    void clear();
+    void clear() { entries_.clear(); }
 
   private:
     struct Entry {
         BackKeyHandler* h;
         Ref* owner;
-        bool alive;
     };
-    std::vector<Entry> entries_;
-    bool locked_ = false;
+    HandlerList<BackKeyHandler, Entry> entries_;
 };
 
 } // namespace eng

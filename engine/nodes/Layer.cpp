@@ -31,9 +31,13 @@ void Layer::registerWithTouchDispatcher() {
 
 void Layer::unregisterFromTouchDispatcher() {
     if (!touchRegistered_ || !Engine::exists()) return;
+    // Only the kind it went in as: the mode may have changed since, and a
+    // subclass may register as targeted whatever the mode says.
     auto& d = Engine::get().touchDispatcher();
-    d.remove(static_cast<TargetedTouchHandler*>(this));
-    d.remove(static_cast<MultiTouchHandler*>(this));
+    auto* targeted = static_cast<TargetedTouchHandler*>(this);
+    auto* multi = static_cast<MultiTouchHandler*>(this);
+    if (d.isRegistered(targeted)) d.remove(targeted);
+    if (d.isRegistered(multi)) d.remove(multi);
     touchRegistered_ = false;
 }
 

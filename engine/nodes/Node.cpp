@@ -2,11 +2,11 @@
 
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
+#include "engine/core/Log.h"
 #include "engine/input/Touch.h"
 #include "engine/platform/Engine.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 #include <numbers>
 
@@ -20,6 +20,14 @@ Scheduler* scheduler() {
 }
 ActionManager* actions() {
     return Engine::exists() ? &Engine::get().actionManager() : nullptr;
+}
+// Timers and actions live in the engine: without one they have nowhere to run.
+bool engineThere(const char* call) {
+    if (Engine::exists()) return true;
+    misuse(std::string(call) + " no engine", std::string(call) +
+                                                 ": there is no engine to run it; call Engine::create() "
+                                                 "before scheduling or running actions");
+    return false;
 }
 } // namespace
 
@@ -51,13 +59,7 @@ void Node::addChild(Node* child, int z) {
 }
 
 void Node::addChild(Node* child, int z, int tag) {
-    if (!child || child == this) return;
-    // A node has one parent; adding a child that already has one is a caller
-    // error that would corrupt both trees.
-    if (child->parent_) {
-        assert(!"addChild: child already has a parent; remove it first");
-        return;
-    }
+    if (!mayAdopt(child)) return;
     child->retain();
     child->z_ = z;
     child->tag_ = tag;
@@ -71,6 +73,29 @@ void Node::addChild(Node* child, int z, int tag) {
     }
 }
 
+bool Node::mayAdopt(const Node* child) const {
+    if (!child) {
+        misuse("Node::addChild null", "Node::addChild: no child given; create the node before adding it");
+        return false;
+    }
+    // A node under itself would make the tree a loop.
+    for (const Node* n = this; n; n = n->parent_) {
+        if (n == child) {
+            misuse("Node::addChild loop", "Node::addChild: the child is this node or one of its ancestors; "
+                                          "add it to a node outside its own subtree");
+            return false;
+        }
+    }
+    // A node has one parent; taking it from another would corrupt both trees.
+    if (child->parent_) {
+        misuse("Node::addChild parented", "Node::addChild: the child already has a parent; call "
+                                          "removeFromParent() on it first, or reorderChild() to move it "
+                                          "among its siblings");
+        return false;
+    }
+    return true;
+}
+
 void Node::detachChild(Node* child, bool cleanup) {
     if (child->running_) child->onExit();
     if (cleanup) child->cleanup();
@@ -79,9 +104,12 @@ void Node::detachChild(Node* child, bool cleanup) {
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
-    if (!child) return;
     auto it = std::find(children_.begin(), children_.end(), child);
-    if (it == children_.end()) return;
+    if (!child || it == children_.end()) {
+        misuse("Node::removeChild stranger", "Node::removeChild: the node is not a child of this one; call "
+                                             "removeFromParent() on the node itself");
+        return;
+    }
     children_.erase(it);
     detachChild(child, cleanup);
 }
@@ -101,7 +129,11 @@ void Node::removeAllChildren(bool cleanup) {
 }
 
 void Node::reorderChild(Node* child, int z) {
-    if (!child || child->parent_ != this) return;
+    if (!child || child->parent_ != this) {
+        misuse("Node::reorderChild stranger", "Node::reorderChild: the node is not a child of this one; "
+                                              "call setZOrder() on the node itself");
+        return;
+    }
     child->z_ = z;
     child->arrival_ = ++gArrival;
     childrenDirty_ = true;
@@ -232,8 +264,11 @@ void Node::cleanup() {
 }
 
 Action* Node::runAction(Action* action) {
-    if (!action) return nullptr;
-    if (auto* am = actions()) am->addAction(action, this);
+    if (!action) {
+        misuse("Node::runAction null", "Node::runAction: no action given; create the action first");
+        return nullptr;
+    }
+    if (engineThere("Node::runAction")) actions()->addAction(action, this);
     return action;
 }
 
@@ -260,7 +295,8 @@ unsigned Node::numberOfRunningActions() const {
 }
 
 void Node::scheduleKey(TimerKey key, Scheduler::Callback cb, float interval, unsigned repeat, float delay) {
-    if (auto* s = scheduler()) s->schedule(this, std::move(key), std::move(cb), interval, repeat, delay);
+    if (engineThere("Node::schedule"))
+        scheduler()->schedule(this, std::move(key), std::move(cb), interval, repeat, delay);
 }
 
 void Node::unscheduleKey(const TimerKey& key) {
@@ -273,7 +309,10 @@ bool Node::isScheduledKey(const TimerKey& key) const {
 }
 
 void Node::scheduleOnce(FreeFunction f, float delay) {
-    if (!f) return;
+    if (!f) {
+        misuse("Node::scheduleOnce null", "Node::scheduleOnce: no function given; pass the function to run");
+        return;
+    }
     scheduleKey(
         {f}, [f](float) { f(); }, 0.f, 0, delay);
 }
@@ -288,7 +327,7 @@ void Node::scheduleOnce(Scheduler::Callback cb, const std::string& key, float de
 }
 
 void Node::scheduleUpdate(int priority) {
-    if (auto* s = scheduler()) s->scheduleUpdate(this, priority);
+    if (engineThere("Node::scheduleUpdate")) scheduler()->scheduleUpdate(this, priority);
 }
 
 void Node::unscheduleUpdate() {

@@ -9,6 +9,11 @@
 // are kept but do not advance. Removing a child with cleanup also drops its
 // actions and timers. A running action holds its node, so a node is never
 // destroyed with actions left; it unschedules its timers when destroyed.
+//
+// Misuse (a null child, a child that has a parent or would make a loop,
+// removing or reordering a node that is not a child, running a null action,
+// scheduling with no engine) is refused with one line in the log; the tree,
+// the timers and the actions stay as they were.
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
 #include "engine/scheduler/Scheduler.h"
@@ -191,6 +196,8 @@ class Node : public Ref {
     Scheduler::Callback bind(VoidSelector s) {
         return [this, s](float) { (this->*s)(); };
     }
+    // False, with the misuse logged, when `child` cannot be added here.
+    bool mayAdopt(const Node* child) const;
     void detachChild(Node* child, bool cleanup);
 
     mutable std::vector<Node*> children_;

@@ -79,7 +79,11 @@ void Engine::runWithScene(Scene* scene) {
 }
 
 void Engine::replaceScene(Scene* scene) {
-    if (!scene) return;
+    if (!scene) {
+        misuse("Engine::replaceScene null",
+               "Engine::replaceScene: no scene given; create the scene first (the running one stays)");
+        return;
+    }
     // A scene queued earlier in this frame never ran; drop its timers and
     // actions so nothing of it lingers.
     if (next_ && next_.get() != scene) next_->cleanup();
@@ -148,7 +152,11 @@ void Engine::setFrameSize(float w, float h) {
 }
 
 void Engine::setDesignResolution(float w, float h, ResolutionPolicy) {
-    if (w <= 0 || h <= 0) return;
+    if (w <= 0 || h <= 0) {
+        misuse("Engine::setDesignResolution empty",
+               "Engine::setDesignResolution: the width and height must be above 0 design points");
+        return;
+    }
     design_ = {w, h};
     win_ = design_;
     hasDesign_ = true;

@@ -1,11 +1,17 @@
 #include "engine/platform/Notifications.h"
 
+#include "engine/core/Log.h"
+
 #include <algorithm>
 
 namespace eng {
 
 void Notifications::add(const std::string& name, const void* owner, std::function<void()> fn) {
-    if (!fn) return;
+    if (!fn) {
+        misuse("Notifications::add null",
+               "Notifications::add: no callback given; pass the function to run on \"" + name + "\"");
+        return;
+    }
     for (Obs& o : obs_) {
         if (o.owner == owner && o.name == name) {
             o.fn = std::move(fn);

@@ -1,6 +1,7 @@
 #include "engine/scheduler/Scheduler.h"
 
 #include "engine/actions/ActionManager.h"
+#include "engine/core/Log.h"
 #include "engine/nodes/Node.h"
 
 #include <algorithm>
@@ -14,7 +15,10 @@ Scheduler::Scheduler() {
 
 void Scheduler::schedule(Node* target, TimerKey key, Callback cb, double interval, unsigned repeat,
                          double delay) {
-    if (!target || !cb) return;
+    if (!target || !cb)
+        return misuse("Scheduler::schedule null",
+                      "Scheduler::schedule: no target or no callback; schedule "
+                      "through the node the timer belongs to, with the function to run");
     if (interval < 0) interval = 0;
     if (delay < 0) delay = 0;
     for (Timer& t : timers_) {
@@ -52,7 +56,9 @@ bool Scheduler::isScheduled(const Node* target, const TimerKey& key) const {
 }
 
 void Scheduler::scheduleUpdate(Node* target, int priority) {
-    if (!target) return;
+    if (!target)
+        return misuse("Scheduler::scheduleUpdate null",
+                      "Scheduler::scheduleUpdate: no target; call scheduleUpdate() on the node to update");
     for (Update& u : updates_)
         if (u.alive && u.target == target) return;
     Update u{target, priority, ++updateSeq_, true, frame_};

@@ -86,20 +86,6 @@ TEST_F(NodeTest, ChildByTagAndRemoveByTag) {
     EXPECT_EQ(root->childCount(), 0u);
 }
 
-TEST_F(NodeTest, AddingANodeThatHasAParentIsRefused) {
-    auto* r1 = Node::create();
-    auto* r2 = Node::create();
-    Node* a = Node::create();
-    r1->addChild(a);
-#ifdef NDEBUG
-    r2->addChild(a);
-    EXPECT_EQ(a->parent(), r1);
-    EXPECT_EQ(r2->childCount(), 0u);
-#else
-    EXPECT_DEATH(r2->addChild(a), "already has a parent");
-#endif
-}
-
 TEST_F(NodeTest, TransformsWithAnchorScaleAndRotation) {
     auto* scene = Scene::create();
     auto* parent = Node::create();

@@ -1,10 +1,16 @@
 // Touch routing: priorities, swallowing, equal priority, claims, deferred
-// registration, cancel, many fingers, view-to-world conversion.
+// registration, cancel, many fingers, view-to-world conversion; handlers
+// added and removed during a dispatch, for touches and back keys alike.
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/Scene.h"
 #include "support/EngineFixture.h"
 
+#include <cctype>
+#include <functional>
+#include <ostream>
 #include <string>
+#include <tuple>
+#include <utility>
 
 namespace eng::test {
 namespace {
@@ -113,21 +119,6 @@ TEST_F(TouchTest, RegistrationDuringDispatchTakesEffectAfterIt) {
     EXPECT_EQ(gLog, "newb ");
 }
 
-TEST_F(TouchTest, RemovalDuringDispatchIsSafe) {
-    Recorder* victim = add("v", TouchMode::OneByOne, 5, false, true);
-    Recorder* killer = add("k", TouchMode::OneByOne, 0, false, true);
-    killer->onBegan = [&] { scene->removeChild(victim); };
-    engine->touchDown(0, 1, 1);
-    run(1);
-    // The victim is still asked in this pass (registration changes wait),
-    // and stays alive through it.
-    EXPECT_EQ(gLog, "kb vb ");
-    gLog.clear();
-    engine->touchUp(0, 1, 1);
-    run(1);
-    EXPECT_EQ(gLog, "ke ");
-}
-
 TEST_F(TouchTest, CancelGoesToTheClaimer) {
     add("multi", TouchMode::AllAtOnce, 0, false, false);
     add("t", TouchMode::OneByOne, 0, false, true);
@@ -205,6 +196,159 @@ TEST_F(TouchTest, BackKeyReachesEnabledLayersAndIsDeliveredWhilePaused) {
     engine->backKey();
     run(1);
     EXPECT_EQ(b->presses, 1);
+}
+
+// Handlers added or removed during a pass, one rule for every kind of
+// input. Each probe logs "<name> " when asked; `a` is asked first, then `b`,
+// then `c` when it is there (priorities 0, 5, 10; back keys in that order).
+enum class Input { Targeted, Multi, BackKey };
+
+class InputProbe : public Layer {
+  public:
+    static InputProbe* create(const std::string& name, Input kind, int priority) {
+        auto* p = new InputProbe();
+        p->init();
+        p->name_ = name;
+        p->kind_ = kind;
+        p->setTouchMode(kind == Input::Targeted ? TouchMode::OneByOne : TouchMode::AllAtOnce);
+        p->setSwallowsTouches(false);
+        p->setTouchPriority(priority);
+        p->listen(true);
+        p->autorelease();
+        return p;
+    }
+    // Turns this probe's kind of input on or off.
+    void listen(bool on) {
+        if (kind_ == Input::BackKey)
+            setBackKeyEnabled(on);
+        else
+            setTouchEnabled(on);
+    }
+    bool listening() const {
+        auto& e = Engine::get();
+        switch (kind_) {
+        case Input::Targeted:
+            return e.touchDispatcher().isRegistered(static_cast<const TargetedTouchHandler*>(this));
+        case Input::Multi:
+            return e.touchDispatcher().isRegistered(static_cast<const MultiTouchHandler*>(this));
+        case Input::BackKey:
+            return e.backKeyDispatcher().isRegistered(this);
+        }
+        return false;
+    }
+    bool touchBegan(Touch*) override {
+        asked();
+        return false;
+    }
+    void touchesBegan(const TouchSet&) override { asked(); }
+    void backKeyPressed() override { asked(); }
+    // Runs at the first time this probe is asked, and not again.
+    std::function<void()> once;
+
+  private:
+    void asked() {
+        gLog += name_ + " ";
+        if (once) std::exchange(once, nullptr)();
+    }
+    std::string name_;
+    Input kind_ = Input::Targeted;
+};
+
+struct PassCase {
+    const char* name;
+    // What `a` does when first asked, given the scene and the three probes
+    // (`c` is created but not listening unless the case says so).
+    std::function<void(Scene*, InputProbe* a, InputProbe* b, InputProbe* c)> change;
+    const char* firstPass;
+    const char* secondPass;
+    bool cListensAfter;
+};
+
+void PrintTo(const PassCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const PassCase kPassCases[] = {
+    {"a later handler removed is not asked in the pass",
+     [](Scene*, InputProbe*, InputProbe* b, InputProbe*) { b->removeFromParent(); }, "a ", "a ", false},
+    {"a later handler turned off is not asked in the pass",
+     [](Scene*, InputProbe*, InputProbe* b, InputProbe*) { b->listen(false); }, "a ", "a ", false},
+    {"the handler removing itself is asked no more, the rest are",
+     [](Scene*, InputProbe* a, InputProbe*, InputProbe*) { a->listen(false); }, "a b ", "b ", false},
+    {"an added handler waits for the next pass",
+     [](Scene*, InputProbe*, InputProbe*, InputProbe* c) { c->listen(true); }, "a b ", "a b c ", true},
+    {"a handler added and removed in one pass is never asked",
+     [](Scene*, InputProbe*, InputProbe*, InputProbe* c) {
+         c->listen(true);
+         c->listen(false);
+     },
+     "a b ", "a b ", false},
+    {"a handler removed and added again in one pass waits for the next",
+     [](Scene*, InputProbe*, InputProbe* b, InputProbe*) {
+         b->listen(false);
+         b->listen(true);
+     },
+     "a ", "a b ", false},
+};
+
+class PassTest : public TouchTest, public ::testing::WithParamInterface<std::tuple<Input, PassCase>> {
+  protected:
+    void press() {
+        if (std::get<0>(GetParam()) == Input::BackKey)
+            engine->backKey();
+        else
+            engine->touchDown(finger_++, 10, 10);
+        run(1);
+    }
+
+  private:
+    int finger_ = 0;
+};
+
+TEST_P(PassTest, ChangesDuringThePassFollowOneRule) {
+    const auto& [kind, c] = GetParam();
+    engine->setFrameSize(2048, 1152);
+    auto* pa = InputProbe::create("a", kind, 0);
+    auto* pb = InputProbe::create("b", kind, 5);
+    auto* pc = InputProbe::create("c", kind, 10);
+    pc->listen(false);
+    for (InputProbe* p : {pa, pb, pc}) scene->addChild(p);
+    pa->once = [&, s = scene] { c.change(s, pa, pb, pc); };
+    press();
+    EXPECT_EQ(gLog, c.firstPass);
+    gLog.clear();
+    press();
+    EXPECT_EQ(gLog, c.secondPass);
+    EXPECT_EQ(pc->listening(), c.cListensAfter);
+}
+
+std::string passCaseName(const ::testing::TestParamInfo<PassTest::ParamType>& info) {
+    static const char* const kinds[] = {"Targeted", "Multi", "BackKey"};
+    std::string n = kinds[static_cast<int>(std::get<0>(info.param))];
+    for (const char* ch = std::get<1>(info.param).name; *ch; ++ch)
+        if (std::isalnum(static_cast<unsigned char>(*ch))) n += *ch;
+    return n;
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, PassTest,
+                         ::testing::Combine(::testing::Values(Input::Targeted, Input::Multi, Input::BackKey),
+                                            ::testing::ValuesIn(kPassCases)),
+                         passCaseName);
+
+TEST_F(TouchTest, AHandlerRemovedDuringThePassOutlivesIt) {
+    // The killer takes the victim out of the tree mid-pass: the victim's last
+    // reference is the dispatcher's, let go only when the pass is over.
+    Recorder* victim = add("v", TouchMode::OneByOne, 5, false, true);
+    Recorder* killer = add("k", TouchMode::OneByOne, 0, false, true);
+    killer->onBegan = [&] { scene->removeChild(victim); };
+    engine->touchDown(0, 1, 1);
+    run(1);
+    EXPECT_EQ(gLog, "kb ");
+    EXPECT_EQ(engine->touchDispatcher().handlerCount(), 1u);
+    gLog.clear();
+    engine->touchUp(0, 1, 1);
+    run(1);
+    EXPECT_EQ(gLog, "ke ");
 }
 
 } // namespace
