@@ -1,12 +1,12 @@
 // The pause button and the settings panel of every level.
-#include "engine/actions/ScaleTo.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/Engine.h"
 #include "game/app/DesignFrame.h"
-#include "game/app/Globals.h"
 #include "game/app/ScreenRegistry.h"
+#include "game/app/SoundSwitch.h"
 #include "game/chrome/ChromeTables.h"
 #include "game/chrome/LevelChrome.h"
+#include "game/kit/NodeActions.h"
 #include "game/kit/VekActionEffects.h"
 #include "game/kit/VekButton.h"
 #include "game/kit/VekButtonImage.h"
@@ -49,16 +49,8 @@ constexpr float kButtonsOut = 0.3f;
 constexpr float kTouchOnLater = 0.4f;   // supermarket
 constexpr float kTouchBackLater = 0.3f; // cleaning
 
-eng::Vec2 dp(eng::Vec2 p) {
-    return designPoint(p.x, p.y);
-}
-
 void place(eng::Node* n, eng::Vec2 design) {
-    if (n) n->setPosition(dp(design));
-}
-
-void scaleTo(eng::Node* n, float seconds, eng::Vec2 s) {
-    if (n) n->runAction(eng::ScaleTo::create(seconds, s.x, s.y));
+    if (n) n->setPosition(designPoint(design));
 }
 
 void click() {
@@ -75,7 +67,7 @@ VekButton* button(VekButtonImage*& item, const char* image, LevelChrome* target,
                   void (LevelChrome::*callback)(eng::MenuItem*), eng::Node* parent, eng::Vec2 at, eng::Vec2 s,
                   int z) {
     item = VekButtonImage::imageAdd(image, image, target, callback);
-    const eng::Vec2 p = dp(at);
+    const eng::Vec2 p = designPoint(at);
     VekButton* menu = VekButton::btnAdd(item, parent, p.x, p.y);
     item->applyScaleX(s.x);
     item->applyScaleY(s.y);
@@ -299,23 +291,13 @@ void LevelChrome::menu_setting_sound(eng::MenuItem*) {
     const PanelRow& p = row().panel;
     if (!panelSoundItem) return;
     if (p.soundWaitsToSettle && panelSoundItem->numberOfRunningActions() > 0) return;
-    eng::AudioEngine& audio = eng::Engine::get().audio();
     click();
     if (p.soundJelly) jelly(panelSoundItem);
-    if (music != 0) {
-        panelSoundItem->changeNormalImage("soundof.png");
-        panelSoundItem->changeSelectedImage("soundof.png");
-        audio.pauseBackgroundMusic();
-        audio.setEffectsVolume(0.f);
-        music = 0;
-    } else {
-        panelSoundItem->changeNormalImage("soundon.png");
-        panelSoundItem->changeSelectedImage("soundon.png");
-        audio.resumeBackgroundMusic();
-        audio.setBackgroundMusicVolume(5.f);
-        audio.setEffectsVolume(1.f);
-        music = 1;
-    }
+    const bool on = switchSound();
+    const char* image = on ? "soundon.png" : "soundof.png";
+    panelSoundItem->changeNormalImage(image);
+    panelSoundItem->changeSelectedImage(image);
+    if (on) eng::Engine::get().audio().setBackgroundMusicVolume(5.f);
 }
 
 void LevelChrome::menu_setting_home(eng::MenuItem*) {
