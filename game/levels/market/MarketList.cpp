@@ -87,7 +87,7 @@ bool MarketScene::categoryComplete(int category) const {
 void MarketScene::MenuCardOpen() {
     eng::Engine& e = eng::Engine::get();
     e.audio().playEffect("button.m4a");
-    scheduleOnce(&SoundFile::followTheList, 0.1f);
+    scheduleOnce(&SoundFile::followTheList, kCueDelay);
     touchOFF();
 
     // Each draw takes a fresh number, in this order; a recorded session
@@ -115,7 +115,7 @@ void MarketScene::MenuCardOpen() {
     listBook->setPosition(designPoint(kListCentre));
     listBook->setScale(0.f);
     hudLayer->addChild(listBook, 200);
-    listBook->runAction(eng::ScaleTo::create(0.3, u));
+    listBook->runAction(eng::ScaleTo::create(kBookGrow, u));
 
     for (std::size_t i = 0; i < kListRows.size(); ++i) {
         const ListRow& row = kListRows[i];
@@ -132,14 +132,14 @@ void MarketScene::MenuCardOpen() {
     closeButtonMenu = VekButton::btnAdd(closeButtonItem, hudLayer, close.x, close.y);
     closeButtonItem->applyScale(0.f);
     closeButtonMenu->applyReorder(closeButtonMenu, 200);
-    closeButtonItem->runAction(eng::ScaleTo::create(0.6, u));
+    closeButtonItem->runAction(eng::ScaleTo::create(kRowGrow, u));
 
     for (std::size_t i = 0; i < kListRows.size(); ++i) {
         bookCounts[i] = countLabel(wantedCount(kListRows[i].category), kBookLabelSize);
         bookCounts[i]->setPosition(designPoint(kListRows[i].bookLabel));
         bookCounts[i]->setScale(0.f);
         hudLayer->addChild(bookCounts[i], 200);
-        bookCounts[i]->runAction(eng::ScaleTo::create(0.6, u));
+        bookCounts[i]->runAction(eng::ScaleTo::create(kRowGrow, u));
     }
 
     // The board and the hand leave for good: the list is drawn only once.
@@ -176,7 +176,7 @@ void MarketScene::menu_close(eng::MenuItem*) {
     for (eng::Label* l : bookCounts) scaleTo(l, 0.2, 0.f);
     for (eng::Sprite* s : bookTicks) scaleTo(s, 0.2, 0.f);
 
-    if (checkoutReady == 1000) {
+    if (checkoutReady == kCheckoutReady) {
         joystickBase->setVisible(false);
         joystickKnob->setVisible(false);
         bookButtonMenu->setVisible(false);
@@ -203,12 +203,12 @@ void MarketScene::menu_card_method(eng::MenuItem*) {
     const float u = designScale();
     for (eng::Sprite* s : {listDimmer, listBook}) {
         if (!s) continue; // the book is built by the first tap on the board
-        s->runAction(eng::MoveTo::create(0.1, {512, 384}));
-        s->runAction(eng::ScaleTo::create(0.3, u));
+        s->runAction(eng::MoveTo::create(kBookMove, {512, 384}));
+        s->runAction(eng::ScaleTo::create(kBookGrow, u));
     }
-    for (eng::Sprite* s : bookItems) scaleTo(s, 0.6, u);
-    for (eng::Label* l : bookCounts) scaleTo(l, 0.6, u);
-    scaleTo(closeButtonItem, 0.6, 0.7f * u);
+    for (eng::Sprite* s : bookItems) scaleTo(s, kRowGrow, u);
+    for (eng::Label* l : bookCounts) scaleTo(l, kRowGrow, u);
+    scaleTo(closeButtonItem, kRowGrow, kCloseScale * u);
     unschedule(&MarketScene::flying);
     touchOFF();
 }
