@@ -4,15 +4,12 @@
 #include "game/app/DesignFrame.h"
 #include "game/app/Globals.h"
 #include "game/app/SettingsKeys.h"
+#include "game/app/SoundSwitch.h"
 #include "game/bridge/HostBridge.h"
 #include "game/bridge/HostClass.h"
 #include "game/screens/HelloWorld.h"
 
 namespace chores {
-
-namespace {
-constexpr float kEffectsFull = 5.f; // the audio engine clamps it to 1
-}
 
 AppShell::AppShell(SceneFactory firstScene) : firstScene_(firstScene) {}
 
@@ -47,13 +44,7 @@ void AppShell::applicationWillEnterForeground() {
     e.startAnimation();
     e.audio().resumeBackgroundMusic();
     e.audio().resumeAllEffects();
-    if (music == 1) {
-        e.audio().resumeBackgroundMusic();
-        e.audio().setEffectsVolume(kEffectsFull);
-    } else {
-        e.audio().pauseBackgroundMusic();
-        e.audio().setEffectsVolume(0.f);
-    }
+    applySound();
 }
 
 void AppShell::ShowFullScreenAd() {

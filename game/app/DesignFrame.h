@@ -22,6 +22,9 @@ inline constexpr float kDesignHeight = 768.f; // points
 
 // Design point to world point (points, origin bottom left).
 eng::Vec2 designPoint(float x, float y);
+inline eng::Vec2 designPoint(eng::Vec2 p) {
+    return designPoint(p.x, p.y);
+}
 float designScaleX();
 float designScaleY();
 float designScale();

@@ -3,6 +3,7 @@
 #include "engine/platform/Engine.h"
 #include "game/app/Globals.h"
 #include "game/app/SettingsKeys.h"
+#include "game/app/SoundSwitch.h"
 #include "game/bridge/demoClass.h"
 #include "game/chrome/ChromeTables.h"
 #include "game/kit/VekActionEffects.h"
@@ -14,7 +15,6 @@ namespace chores {
 namespace {
 constexpr int kSettingsLayerZ = 5000;
 constexpr int kOneByOnePriority = 1; // after every button menu (-128)
-constexpr float kEffectsFull = 5.f;  // the audio engine clamps it to 1
 constexpr float kNextLaterSeconds = 1.f;
 } // namespace
 
@@ -72,18 +72,11 @@ void LevelChrome::createSettingsLayer() {
 }
 
 void LevelChrome::applySoundState() {
-    eng::AudioEngine& audio = eng::Engine::get().audio();
-    if (music == 1) {
-        audio.resumeBackgroundMusic();
-        audio.setEffectsVolume(kEffectsFull);
-        return;
-    }
-    if (panelSoundItem) {
+    applySound();
+    if (music != 1 && panelSoundItem) {
         panelSoundItem->changeNormalImage("soundof.png");
         panelSoundItem->changeSelectedImage("soundof.png");
     }
-    audio.pauseBackgroundMusic();
-    audio.setEffectsVolume(0.f);
 }
 
 void LevelChrome::runSteps(const chrome::Steps& steps, VekButtonImage* pressed, SceneFactory go) {

@@ -40,20 +40,16 @@ constexpr int kThreeStarFrames = 6000; // at most this many frames: three stars
 constexpr int kOneStarFruits = 10;     // at most: one star
 constexpr int kTwoStarFruits = 30;     // at most: two stars
 
-eng::Vec2 dp(eng::Vec2 p) {
-    return designPoint(p.x, p.y);
-}
-
 eng::Sprite* part(const char* image, eng::Vec2 at, eng::Vec2 scale) {
     eng::Sprite* s = eng::Sprite::create(image);
-    s->setPosition(dp(at));
+    s->setPosition(designPoint(at));
     s->setScale(scale.x, scale.y);
     return s;
 }
 
 eng::ParticleSystem* effect(eng::Node* level, const char* file, eng::Vec2 at, int z) {
     eng::ParticleSystem* p = eng::ParticleSystem::create(file);
-    p->setPosition(dp(at));
+    p->setPosition(designPoint(at));
     p->setScale(designScale());
     level->addChild(p, z);
     return p;
@@ -146,7 +142,7 @@ void LevelChrome::levelComplete() {
     };
     for (const Button& b : buttons) {
         b.item = VekButtonImage::imageAdd(b.image, b.image, this, b.callback);
-        const eng::Vec2 at = dp(b.at);
+        const eng::Vec2 at = designPoint(b.at);
         b.menu = VekButton::btnAdd(b.item, panel, at.x, at.y);
         b.item->applyScale(u.x);
         b.menu->applyReorder(b.menu, kButtonZ);

@@ -1,17 +1,19 @@
 // The pause button and the settings panel of every level.
-#include "engine/actions/ScaleTo.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/Engine.h"
 #include "game/app/DesignFrame.h"
-#include "game/app/Globals.h"
 #include "game/app/ScreenRegistry.h"
+#include "game/app/SoundSwitch.h"
 #include "game/chrome/ChromeTables.h"
 #include "game/chrome/LevelChrome.h"
+#include "game/kit/NodeActions.h"
 #include "game/kit/VekActionEffects.h"
 #include "game/kit/VekButton.h"
 #include "game/kit/VekButtonImage.h"
 #include "game/screens/HelloWorld.h"
 #include "game/screens/LevelScreen.h"
+
+#include <array>
 
 namespace chores {
 
@@ -47,16 +49,8 @@ constexpr float kButtonsOut = 0.3f;
 constexpr float kTouchOnLater = 0.4f;   // supermarket
 constexpr float kTouchBackLater = 0.3f; // cleaning
 
-eng::Vec2 dp(eng::Vec2 p) {
-    return designPoint(p.x, p.y);
-}
-
 void place(eng::Node* n, eng::Vec2 design) {
-    if (n) n->setPosition(dp(design));
-}
-
-void scaleTo(eng::Node* n, float seconds, eng::Vec2 s) {
-    if (n) n->runAction(eng::ScaleTo::create(seconds, s.x, s.y));
+    if (n) n->setPosition(designPoint(design));
 }
 
 void click() {
@@ -73,12 +67,44 @@ VekButton* button(VekButtonImage*& item, const char* image, LevelChrome* target,
                   void (LevelChrome::*callback)(eng::MenuItem*), eng::Node* parent, eng::Vec2 at, eng::Vec2 s,
                   int z) {
     item = VekButtonImage::imageAdd(image, image, target, callback);
-    const eng::Vec2 p = dp(at);
+    const eng::Vec2 p = designPoint(at);
     VekButton* menu = VekButton::btnAdd(item, parent, p.x, p.y);
     item->applyScaleX(s.x);
     item->applyScaleY(s.y);
     menu->applyReorder(menu, z);
     return menu;
+}
+
+// The panel's six buttons in the order they are made: the level select
+// button must come after the share button to cover it.
+struct PanelButton {
+    VekButtonImage* LevelChrome::*item;
+    VekButton* LevelChrome::*menu;
+    const char* image;
+    void (LevelChrome::*callback)(eng::MenuItem*);
+    eng::Vec2 madeAt; // the animated panel's buttons wait here at scale 0
+    eng::Vec2 openAt;
+    int z;          // the animated panel's z-order
+    bool withPanel; // takes touches only while the panel is open (the close menu keeps its own)
+    bool shown;     // moved in on open and out on close (the next menu of a level without one is not)
+};
+
+std::array<PanelButton, 6> panelButtons(const PanelRow& p) {
+    using L = LevelChrome;
+    return {{
+        {&L::panelCloseItem, &L::panelCloseMenu, "close.png", &L::menu_setting_close, kCloseAt, kCloseAt,
+         p.closeZ, false, true},
+        {&L::panelHomeItem, &L::panelHomeMenu, "home.png", &L::menu_setting_home, kHomeAt, kHomeAt, kPanelZ,
+         true, true},
+        {&L::panelSoundItem, &L::panelSoundMenu, "soundon.png", &L::menu_setting_sound, kSoundAt, kSoundAt,
+         p.soundZ, true, true},
+        {&L::panelNextItem, &L::panelNextMenu, "next.png", &L::menu_setting_next, kNextAt, kNextAt, kPanelZ,
+         true, p.hasNext},
+        {&L::panelShareItem, &L::panelShareMenu, "share.png", &L::menu_setting_share, kShareAt, kShareAt,
+         kPanelZ, true, true},
+        {&L::panelLevelSelectItem, &L::panelLevelSelectMenu, "menu.png", &L::menu_setting_menu,
+         kLevelSelectAt, p.levelSelectAt, kPanelZ, true, true},
+    }};
 }
 
 } // namespace
@@ -116,22 +142,12 @@ void LevelChrome::buildAnimatedPanel(eng::Node* shadeHolder) {
     panelBackground->setScale(0.f);
     settingsLayer->addChild(panelBackground, kPanelZ);
 
-    panelCloseMenu = button(panelCloseItem, "close.png", this, &LevelChrome::menu_setting_close,
-                            settingsLayer, kCloseAt, zero, p.closeZ);
-    panelHomeMenu = button(panelHomeItem, "home.png", this, &LevelChrome::menu_setting_home, settingsLayer,
-                           kHomeAt, zero, kPanelZ);
-    panelSoundMenu = button(panelSoundItem, "soundon.png", this, &LevelChrome::menu_setting_sound,
-                            settingsLayer, kSoundAt, zero, p.soundZ);
-    panelNextMenu = button(panelNextItem, "next.png", this, &LevelChrome::menu_setting_next, settingsLayer,
-                           kNextAt, zero, kPanelZ);
+    for (const PanelButton& b : panelButtons(p))
+        this->*b.menu = button(this->*b.item, b.image, this, b.callback, settingsLayer, b.madeAt, zero, b.z);
     if (!p.hasNext) {
         panelNextMenu->setVisible(false);
         panelNextMenu->setEnabled(false);
     }
-    panelShareMenu = button(panelShareItem, "share.png", this, &LevelChrome::menu_setting_share,
-                            settingsLayer, kShareAt, zero, kPanelZ);
-    panelLevelSelectMenu = button(panelLevelSelectItem, "menu.png", this, &LevelChrome::menu_setting_menu,
-                                  settingsLayer, kLevelSelectAt, zero, kPanelZ);
 }
 
 // Fruit cutting: every widget waits off screen at its working scale.
@@ -147,18 +163,9 @@ void LevelChrome::buildInstantPanel(eng::Node* shadeHolder) {
     panelBackground->setScale(u.x, u.y);
     settingsLayer->addChild(panelBackground, kPanelZ);
 
-    panelCloseMenu = button(panelCloseItem, "close.png", this, &LevelChrome::menu_setting_close,
-                            settingsLayer, kParkedAt, u, kPanelZ);
-    panelHomeMenu = button(panelHomeItem, "home.png", this, &LevelChrome::menu_setting_home, settingsLayer,
-                           kParkedAt, u, kPanelZ);
-    panelSoundMenu = button(panelSoundItem, "soundon.png", this, &LevelChrome::menu_setting_sound,
-                            settingsLayer, kParkedAt, u, kPanelZ);
-    panelNextMenu = button(panelNextItem, "next.png", this, &LevelChrome::menu_setting_next, settingsLayer,
-                           kParkedAt, u, kPanelZ);
-    panelShareMenu = button(panelShareItem, "share.png", this, &LevelChrome::menu_setting_share,
-                            settingsLayer, kParkedAt, u, kPanelZ);
-    panelLevelSelectMenu = button(panelLevelSelectItem, "menu.png", this, &LevelChrome::menu_setting_menu,
-                                  settingsLayer, kParkedAt, u, kPanelZ);
+    for (const PanelButton& b : panelButtons(row().panel))
+        this->*b.menu =
+            button(this->*b.item, b.image, this, b.callback, settingsLayer, kParkedAt, u, kPanelZ);
 }
 
 // --- open and close ----------------------------------------------------------
@@ -236,21 +243,13 @@ void LevelChrome::menu_setting_close_touchoff() {
 }
 
 void LevelChrome::showbutton() {
-    place(panelHomeMenu, kHomeAt);
-    place(panelShareMenu, kShareAt);
-    place(panelSoundMenu, kSoundAt);
-    place(panelLevelSelectMenu, row().panel.levelSelectAt);
-    if (row().panel.hasNext) place(panelNextMenu, kNextAt);
-    place(panelCloseMenu, kCloseAt);
+    for (const PanelButton& b : panelButtons(row().panel))
+        if (b.shown) place(this->*b.menu, b.openAt);
 }
 
 void LevelChrome::hidebutton() {
-    place(panelHomeMenu, kHiddenAt);
-    place(panelShareMenu, kHiddenAt);
-    place(panelSoundMenu, kHiddenAt);
-    place(panelLevelSelectMenu, kHiddenAt);
-    if (row().panel.hasNext) place(panelNextMenu, kHiddenAt);
-    place(panelCloseMenu, kHiddenAt);
+    for (const PanelButton& b : panelButtons(row().panel))
+        if (b.shown) place(this->*b.menu, kHiddenAt);
 }
 
 void LevelChrome::animatePanel(bool open) {
@@ -260,16 +259,13 @@ void LevelChrome::animatePanel(bool open) {
     scaleTo(panelShade, open ? kShadeIn : p.shadeOutSeconds, open ? chrome::scaleOf(Scale::XY) : zero);
     scaleTo(panelBackground, open ? kBackgroundIn : kBackgroundOut,
             open ? chrome::scaleOf(p.backgroundScale) : zero);
-    for (VekButtonImage* item :
-         {panelCloseItem, panelHomeItem, panelSoundItem, panelNextItem, panelShareItem, panelLevelSelectItem})
-        scaleTo(item, open ? kButtonsIn : kButtonsOut, open ? u : zero);
+    for (const PanelButton& b : panelButtons(p))
+        scaleTo(this->*b.item, open ? kButtonsIn : kButtonsOut, open ? u : zero);
 }
 
-// The close menu is not among them: it keeps its own state.
 void LevelChrome::setPanelMenusTouch(bool on) {
-    for (VekButton* menu :
-         {panelHomeMenu, panelNextMenu, panelShareMenu, panelSoundMenu, panelLevelSelectMenu})
-        if (menu) menu->setTouchEnabled(on);
+    for (const PanelButton& b : panelButtons(row().panel))
+        if (b.withPanel && this->*b.menu) (this->*b.menu)->setTouchEnabled(on);
 }
 
 // Pressing pause again while open repeats these steps.
@@ -277,23 +273,15 @@ void LevelChrome::openInstant() {
     touchLocked = 1000;
     place(panelShadeMenu, kCentre);
     place(panelBackground, kCentre);
-    place(panelCloseMenu, kCloseAt);
-    place(panelHomeMenu, kHomeAt);
-    place(panelSoundMenu, kSoundAt);
-    place(panelNextMenu, kNextAt);
-    place(panelShareMenu, kShareAt);
-    place(panelLevelSelectMenu, kLevelSelectAt);
+    showbutton();
     eng::Engine::get().pause();
 }
 
 void LevelChrome::closeInstant() {
     touchLocked = 0;
-    for (eng::Node* n :
-         {static_cast<eng::Node*>(panelShadeMenu), static_cast<eng::Node*>(panelBackground),
-          static_cast<eng::Node*>(panelCloseMenu), static_cast<eng::Node*>(panelHomeMenu),
-          static_cast<eng::Node*>(panelSoundMenu), static_cast<eng::Node*>(panelNextMenu),
-          static_cast<eng::Node*>(panelShareMenu), static_cast<eng::Node*>(panelLevelSelectMenu)})
-        place(n, kParkedAt);
+    place(panelShadeMenu, kParkedAt);
+    place(panelBackground, kParkedAt);
+    for (const PanelButton& b : panelButtons(row().panel)) place(this->*b.menu, kParkedAt);
     eng::Engine::get().resume();
 }
 
@@ -303,23 +291,13 @@ void LevelChrome::menu_setting_sound(eng::MenuItem*) {
     const PanelRow& p = row().panel;
     if (!panelSoundItem) return;
     if (p.soundWaitsToSettle && panelSoundItem->numberOfRunningActions() > 0) return;
-    eng::AudioEngine& audio = eng::Engine::get().audio();
     click();
     if (p.soundJelly) jelly(panelSoundItem);
-    if (music != 0) {
-        panelSoundItem->changeNormalImage("soundof.png");
-        panelSoundItem->changeSelectedImage("soundof.png");
-        audio.pauseBackgroundMusic();
-        audio.setEffectsVolume(0.f);
-        music = 0;
-    } else {
-        panelSoundItem->changeNormalImage("soundon.png");
-        panelSoundItem->changeSelectedImage("soundon.png");
-        audio.resumeBackgroundMusic();
-        audio.setBackgroundMusicVolume(5.f);
-        audio.setEffectsVolume(1.f);
-        music = 1;
-    }
+    const bool on = switchSound();
+    const char* image = on ? "soundon.png" : "soundof.png";
+    panelSoundItem->changeNormalImage(image);
+    panelSoundItem->changeSelectedImage(image);
+    if (on) eng::Engine::get().audio().setBackgroundMusicVolume(5.f);
 }
 
 void LevelChrome::menu_setting_home(eng::MenuItem*) {

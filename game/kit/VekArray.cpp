@@ -3,9 +3,7 @@
 namespace chores {
 
 VekArray* VekArray::create() {
-    auto* a = new VekArray();
-    a->autorelease();
-    return a;
+    return eng::make<VekArray>();
 }
 
 void VekArray::addObject(eng::Ref* object) {

@@ -1,6 +1,8 @@
 #pragma once
 // A list of reference-counted objects; it holds one reference to each.
+#include "engine/core/Make.h"
 #include "engine/core/Ref.h"
+#include "game/kit/UpToNull.h"
 
 #include <concepts>
 #include <cstddef>
@@ -18,11 +20,7 @@ class VekArray : public eng::Ref {
                                                                                     More... more) {
         if (!first) return nullptr;
         VekArray* a = create();
-        bool open = true;
-        for (eng::Ref* r : {first, static_cast<eng::Ref*>(more)...}) {
-            open = open && r != nullptr;
-            if (open) a->addObject(r);
-        }
+        for (eng::Ref* r : upToFirstNull<eng::Ref>(first, more...)) a->addObject(r);
         return a;
     }
 
@@ -34,6 +32,7 @@ class VekArray : public eng::Ref {
     eng::Ref* fetchObject(std::size_t index) const;
 
   protected:
+    friend struct eng::Maker;
     VekArray() = default;
 
   private:

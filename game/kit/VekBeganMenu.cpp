@@ -5,9 +5,8 @@
 namespace chores {
 
 VekBeganMenu* VekBeganMenu::build(const std::vector<eng::MenuItem*>& items) {
-    auto* m = new VekBeganMenu();
+    auto* m = eng::make<VekBeganMenu>();
     m->initWithItems(items);
-    m->autorelease();
     return m;
 }
 

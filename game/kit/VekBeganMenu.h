@@ -8,6 +8,8 @@
 //   moved   item under the finger changed: move the highlight, fire nothing
 //   ended   unhighlight, fire nothing
 //   cancel  as ended
+#include "engine/core/Make.h"
+#include "game/kit/UpToNull.h"
 #include "game/kit/VekButton.h"
 
 #include <concepts>
@@ -37,13 +39,7 @@ class VekBeganMenu : public VekButton {
     template <class... More>
     requires(std::convertible_to<More, eng::MenuItem*>&&...) static VekBeganMenu* createWithItems(
         eng::MenuItem* first, More... more) {
-        std::vector<eng::MenuItem*> items;
-        bool open = true;
-        for (eng::MenuItem* i : {first, static_cast<eng::MenuItem*>(more)...}) {
-            open = open && i != nullptr;
-            if (open) items.push_back(i);
-        }
-        return build(items);
+        return build(upToFirstNull<eng::MenuItem>(first, more...));
     }
     template <class... More>
     requires(std::convertible_to<More, eng::MenuItem*>&&...) static VekBeganMenu* create(eng::MenuItem* first,
@@ -58,6 +54,7 @@ class VekBeganMenu : public VekButton {
     void touchCancelled(eng::Touch* t) override;
 
   protected:
+    friend struct eng::Maker;
     VekBeganMenu() = default;
     void registerWithTouchDispatcher() override;
 

@@ -5,9 +5,8 @@
 namespace chores {
 
 VekButton* VekButton::add(eng::MenuItem* item, eng::Node* parent, bool place, float x, float y) {
-    auto* menu = new VekButton();
+    auto* menu = eng::make<VekButton>();
     menu->initWithItems({item});
-    menu->autorelease();
     if (place) menu->setPosition(x, y);
     if (parent) parent->addChild(menu, 0);
     return menu;
@@ -22,9 +21,8 @@ std::vector<eng::MenuItem*> VekButton::itemsOf(const VekArray* items) {
 }
 
 VekButton* VekButton::btnAddWithArray(const VekArray* items) {
-    auto* menu = new VekButton();
+    auto* menu = eng::make<VekButton>();
     menu->initWithItems(itemsOf(items));
-    menu->autorelease();
     return menu;
 }
 

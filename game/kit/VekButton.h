@@ -12,6 +12,7 @@
 //
 // Its origin is its position; each item sits at (0, 0) inside it, so an
 // item's centre is the menu's position.
+#include "engine/core/Make.h"
 #include "engine/nodes/Menu.h"
 
 #include <concepts>
@@ -61,6 +62,7 @@ class VekButton : public eng::Menu {
     void applyReorder(eng::Node* child, int z);
 
   protected:
+    friend struct eng::Maker;
     VekButton() = default;
     // The items of an array that are menu items, in order.
     static std::vector<eng::MenuItem*> itemsOf(const VekArray* items);

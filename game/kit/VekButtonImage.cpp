@@ -19,12 +19,11 @@ bool VekButtonImage::allLoad(const std::string& normal, const std::string& selec
 
 VekButtonImage* VekButtonImage::make(const std::string& normal, const std::string& selected,
                                      const std::string& disabled, eng::MenuCallback callback) {
-    auto* item = new VekButtonImage();
+    auto* item = eng::make<VekButtonImage>();
     item->setNormalImage(eng::Sprite::create(normal));
     item->setSelectedImage(eng::Sprite::create(selected));
     if (!disabled.empty()) item->setDisabledImage(eng::Sprite::create(disabled));
     item->setCallback(std::move(callback));
-    item->autorelease();
     return item;
 }
 

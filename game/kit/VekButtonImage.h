@@ -2,6 +2,7 @@
 // A tappable picture: the engine's image menu item under the kit's names.
 // Adds no state. Items start at (0, 0), scale 1, no tag; a missing image
 // gives a 0 x 0 picture that nobody can hit.
+#include "engine/core/Make.h"
 #include "engine/nodes/MenuItem.h"
 
 #include <string>
@@ -48,6 +49,7 @@ class VekButtonImage : public eng::MenuItemImage {
     void applyReorder(eng::Node* child, int z);
 
   protected:
+    friend struct eng::Maker;
     VekButtonImage() = default;
 
   private:

@@ -3,9 +3,8 @@
 namespace chores {
 
 VekImage* VekImage::imageAdd(const std::string& file) {
-    auto* s = new VekImage();
+    auto* s = eng::make<VekImage>();
     s->setImage(file);
-    s->autorelease();
     return s;
 }
 

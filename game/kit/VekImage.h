@@ -1,6 +1,7 @@
 #pragma once
 // A picture: the engine's sprite under the kit's names. Adds no state;
 // starts at (0, 0), scale 1, no tag.
+#include "engine/core/Make.h"
 #include "engine/nodes/Sprite.h"
 
 #include <string>
@@ -27,6 +28,7 @@ class VekImage : public eng::Sprite {
     void imageChange(const std::string& file) { setImage(file); }
 
   protected:
+    friend struct eng::Maker;
     VekImage() = default;
 };
 

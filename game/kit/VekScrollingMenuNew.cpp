@@ -13,9 +13,8 @@ constexpr float kBandRight = 768.f; // design x
 } // namespace
 
 VekScrollingMenuNew* VekScrollingMenuNew::build(const std::vector<eng::MenuItem*>& items) {
-    auto* m = new VekScrollingMenuNew();
+    auto* m = eng::make<VekScrollingMenuNew>();
     m->initWithItems(items);
-    m->autorelease();
     return m;
 }
 

@@ -12,7 +12,9 @@
 // lastMovedX is only written when a touch moves, so a tap without movement
 // is judged against the last movement of an earlier touch (0 before any).
 // All x are world points.
+#include "engine/core/Make.h"
 #include "engine/nodes/Menu.h"
+#include "game/kit/UpToNull.h"
 
 #include <concepts>
 #include <vector>
@@ -28,13 +30,7 @@ class VekScrollingMenuNew : public eng::Menu {
     template <class... More>
     requires(std::convertible_to<More, eng::MenuItem*>&&...) static VekScrollingMenuNew* create(
         eng::MenuItem* first, More... more) {
-        std::vector<eng::MenuItem*> items;
-        bool open = true;
-        for (eng::MenuItem* i : {first, static_cast<eng::MenuItem*>(more)...}) {
-            open = open && i != nullptr;
-            if (open) items.push_back(i);
-        }
-        return build(items);
+        return build(upToFirstNull<eng::MenuItem>(first, more...));
     }
     static VekScrollingMenuNew* create() { return build({}); }
 
@@ -48,6 +44,7 @@ class VekScrollingMenuNew : public eng::Menu {
     float fetchEndX() const { return endX; }
 
   protected:
+    friend struct eng::Maker;
     VekScrollingMenuNew() = default;
 
   private:

@@ -1,4 +1,5 @@
 #include "game/screens/HelloWorld.h"
+#include "game/app/ArtNames.h"
 
 #include "engine/actions/Animate.h"
 #include "engine/actions/Ease.h"
@@ -15,6 +16,7 @@
 #include "game/app/DesignFrame.h"
 #include "game/app/Globals.h"
 #include "game/app/SettingsKeys.h"
+#include "game/app/SoundSwitch.h"
 #include "game/bridge/HomeBackKey.h"
 #include "game/bridge/demoClass.h"
 #include "game/kit/VekActionEffects.h"
@@ -31,7 +33,6 @@ namespace chores {
 namespace {
 
 constexpr std::int32_t kMenuLocked = 100;
-constexpr float kEffectsFull = 5.f; // clamped to 1 by the audio engine
 constexpr float kDropSeconds = 1.f;
 constexpr float kPulseSeconds = 0.2f;
 
@@ -46,12 +47,8 @@ const eng::Vec2 kWavesAway{20100000, 18100000};              // until they drop 
 const eng::Vec2 kWavesSilentAtStart{2010000000, 1810000000}; // sound off at creation
 const eng::Vec2 kWavesSwitchedOff{201000000, 181000000};     // switched off here
 
-eng::Vec2 dp(eng::Vec2 p) {
-    return designPoint(p.x, p.y);
-}
-
 eng::FiniteTimeAction* dropTo(eng::Vec2 design) {
-    return eng::EaseBounceOut::create(eng::MoveTo::create(kDropSeconds, dp(design)));
+    return eng::EaseBounceOut::create(eng::MoveTo::create(kDropSeconds, designPoint(design)));
 }
 
 // Shrink to 0.9 of (sx, sy) and back, forever.
@@ -64,7 +61,7 @@ eng::Action* pulse(float sx, float sy) {
 
 std::vector<std::string> waveFrames() {
     std::vector<std::string> f;
-    for (int i = 1; i <= 8; ++i) f.push_back("Wave_" + std::to_string(i) + ".png");
+    for (int i = 1; i <= 8; ++i) f.push_back(numberedImage("Wave_", i));
     return f;
 }
 
@@ -94,7 +91,7 @@ bool HelloWorld::init() {
     addChild(titleSprite, 0);
     titleSprite->runAction(
         eng::Spawn::create({eng::ScaleTo::create(1.0, u), eng::RotateBy::create(1.0, 360.f),
-                            eng::MoveTo::create(1.0, dp(kTitleHome))}));
+                            eng::MoveTo::create(1.0, designPoint(kTitleHome))}));
 
     playItem = VekButtonImage::imageAdd("play.png", "play.png", this, &HelloWorld::menu_play_method);
     const eng::Vec2 playStart = designPoint(435, 1000);
@@ -115,20 +112,16 @@ bool HelloWorld::init() {
     addChild(speakerSprite, 50);
 
     waveSprite = VekImage::imageAdd("Wave_1.png");
-    waveSprite->setPosition(dp(kWavesAway));
+    waveSprite->setPosition(designPoint(kWavesAway));
     waveSprite->setScale(sx, sy);
     addChild(waveSprite, 50000);
     waveSprite->runAction(eng::RepeatForever::create(eng::Animate::create(waveFrames(), 0.5)));
 
-    if (music == 1) {
+    applySound();
+    if (music == 1)
         speakerSprite->runAction(pulse(sx, sy));
-        e.audio().resumeBackgroundMusic();
-        e.audio().setEffectsVolume(kEffectsFull);
-    } else {
-        e.audio().pauseBackgroundMusic();
-        e.audio().setEffectsVolume(0.f);
-        waveSprite->setPosition(dp(kWavesSilentAtStart));
-    }
+    else
+        waveSprite->setPosition(designPoint(kWavesSilentAtStart));
 
     schedule(&HelloWorld::btnEffect, 0.5f);
     scheduleOnce(&HelloWorld::methodtouch, 3.f);
@@ -193,7 +186,8 @@ void HelloWorld::touchesBegan(const eng::TouchSet& touches) {
 void HelloWorld::menu_play_method(eng::MenuItem*) {
     if (menuLock != 0) return;
     eng::Engine::get().audio().playEffect("button.m4a");
-    playMenu->runAction(eng::EaseBackOut::create(eng::JumpTo::create(0.7, dp(kPlayPressed), 50.f, 1)));
+    playMenu->runAction(
+        eng::EaseBackOut::create(eng::JumpTo::create(0.7, designPoint(kPlayPressed), 50.f, 1)));
     scheduleOnce(&HelloWorld::play_method, 0.8f);
 }
 
@@ -209,22 +203,16 @@ void HelloWorld::menu_sound_method(eng::MenuItem*) {
     if (soundMenu->numberOfRunningActions() > 0) return; // still dropping in
     eng::Engine& e = eng::Engine::get();
     e.audio().playEffect("button.m4a");
-    if (music != 0) {
-        // The speaker keeps whatever scale its pulse had reached.
-        speakerSprite->stopAllActions();
-        e.audio().pauseBackgroundMusic();
-        e.audio().setEffectsVolume(0.f);
-        e.audio().setBackgroundMusicVolume(0.f);
-        music = 0;
-        waveSprite->setPosition(dp(kWavesSwitchedOff));
-    } else {
+    if (switchSound()) {
         const float u = designScale();
         speakerSprite->runAction(pulse(u, u));
-        e.audio().resumeBackgroundMusic();
-        e.audio().setEffectsVolume(1.f);
         e.audio().setBackgroundMusicVolume(1.f);
-        music = 1;
-        waveSprite->setPosition(dp(kWavesHome));
+        waveSprite->setPosition(designPoint(kWavesHome));
+    } else {
+        // The speaker keeps whatever scale its pulse had reached.
+        speakerSprite->stopAllActions();
+        e.audio().setBackgroundMusicVolume(0.f);
+        waveSprite->setPosition(designPoint(kWavesSwitchedOff));
     }
 }
 

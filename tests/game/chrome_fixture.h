@@ -13,6 +13,7 @@
 #include "game/levels/cleaning/CleanningView.h"
 #include "game/levels/fruit/FruitCutting.h"
 #include "game/levels/recycle/RecycleArea.h"
+#include "tests/game/wide_frame.h"
 #include "tests/support/GameHarness.h"
 
 #include <ostream>
@@ -20,15 +21,6 @@
 #include <vector>
 
 namespace chores::test {
-
-inline constexpr float kSx = 2.f;  // horizontal design scale
-inline constexpr float kSy = 1.5f; // vertical design scale
-inline constexpr float kU = 1.75f; // uniform design scale
-
-// World point of a design point in the test frame.
-inline eng::Vec2 dp(float x, float y) {
-    return {x * kSx, y * kSy};
-}
 
 struct HookCall {
     std::string name;
@@ -127,7 +119,7 @@ class ChromeHarness : public GameHarness {
     void SetUp() override {
         GameHarness::SetUp();
         for (const Art& a : kChromeArt) art(a.name, a.width, a.height);
-        engine->setDesignResolution(2048, 1152, eng::ResolutionPolicy::ExactFit);
+        engine->setDesignResolution(kWideW, kWideH, eng::ResolutionPolicy::ExactFit);
     }
 
     // Builds the level of `kind` and runs its first frame.

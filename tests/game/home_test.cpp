@@ -1,10 +1,13 @@
-// The home screen driven frame by frame: its timeline, play, the sound
-// switch, the title tap and the back key.
+// The home screen driven frame by frame in the wide frame: its timeline,
+// play, the sound switch, the title tap and the back key. Positions are
+// design points, turned into world points by dp.
 #include "game/bridge/HostClass.h"
 #include "game/kit/VekButton.h"
 #include "game/screens/HelloWorld.h"
+#include "tests/game/wide_frame.h"
 #include "tests/support/GameHarness.h"
 
+#include <algorithm>
 #include <gtest/gtest-spi.h>
 
 namespace chores::test {
@@ -12,11 +15,32 @@ namespace {
 
 using Kind = eng::AudioEvent::Kind;
 
-class HomeTest : public GameHarness {
+class WideHome : public GameHarness {
+  protected:
+    void SetUp() override {
+        GameHarness::SetUp();
+        engine->setDesignResolution(kWideW, kWideH, eng::ResolutionPolicy::ExactFit);
+    }
+    std::uint64_t tapAt(float designX, float designY) { return tap(dp(designX, designY)); }
+    eng::Sprite* waves() const {
+        for (eng::Sprite* s : all<eng::Sprite>())
+            if (s->imageName().rfind("Wave_", 0) == 0) return s;
+        return nullptr;
+    }
+    // At the design point `p`, in world points.
+    static void expectAt(const eng::Node* n, eng::Vec2 p) {
+        ASSERT_NE(n, nullptr);
+        const eng::Vec2 w = dp(p);
+        EXPECT_NEAR(n->x(), w.x, 1e-3f);
+        EXPECT_NEAR(n->y(), w.y, 1e-3f);
+    }
+};
+
+class HomeTest : public WideHome {
   protected:
     // Built before frame 1, so frame k is k/60 s after creation.
     void SetUp() override {
-        GameHarness::SetUp();
+        WideHome::SetUp();
         home = start<HelloWorld>();
         ASSERT_NE(home, nullptr);
     }
@@ -24,15 +48,6 @@ class HomeTest : public GameHarness {
     eng::Node* soundMenu() const { return item("radio.png")->parent(); }
     eng::Sprite* title() const { return sprite("name.png"); }
     eng::Sprite* speaker() const { return sprite("speaker.png"); }
-    eng::Sprite* waves() const {
-        for (eng::Sprite* s : all<eng::Sprite>())
-            if (s->imageName().rfind("Wave_", 0) == 0) return s;
-        return nullptr;
-    }
-    static void expectAt(const eng::Node* n, eng::Vec2 p) {
-        EXPECT_NEAR(n->x(), p.x, 1e-3f);
-        EXPECT_NEAR(n->y(), p.y, 1e-3f);
-    }
     HelloWorld* home = nullptr;
 };
 
@@ -40,10 +55,11 @@ TEST_F(HomeTest, TitleFliesInWithinTheFirstSecond) {
     expectAt(title(), {1000, 1000});
     EXPECT_FLOAT_EQ(title()->scaleX(), 0.f);
     runTo(59);
-    EXPECT_GT(title()->x(), 395.f + 1.f);
+    EXPECT_GT(title()->x(), dp(395, 0).x + 1.f);
     runTo(60);
     expectAt(title(), {395, 536});
-    EXPECT_FLOAT_EQ(title()->scaleX(), 1.f);
+    EXPECT_FLOAT_EQ(title()->scaleX(), kU);
+    EXPECT_FLOAT_EQ(title()->scaleY(), kU);
     EXPECT_NEAR(title()->rotation(), 360.f, 1e-3f);
     EXPECT_EQ(title()->numberOfRunningActions(), 0u);
 }
@@ -70,9 +86,10 @@ TEST_F(HomeTest, DropInStepsAtHalfAndOneAndAHalfSeconds) {
     };
     for (const Step& step : steps) {
         runTo(step.firesAt);
-        for (const Drop& d : step.drops) EXPECT_GT(node(d.what)->y(), 900.f) << d.what; // still above
+        for (const Drop& d : step.drops) EXPECT_GT(node(d.what)->y(), dp(0, 900).y) << d.what; // still above
         runTo(step.firesAt + 59);
-        for (const Drop& d : step.drops) EXPECT_GT(std::abs(node(d.what)->y() - d.home.y), 0.5f) << d.what;
+        for (const Drop& d : step.drops)
+            EXPECT_GT(std::abs(node(d.what)->y() - dp(d.home).y), 0.5f) << d.what;
         runTo(step.firesAt + 60);
         for (const Drop& d : step.drops) {
             SCOPED_TRACE(d.what);
@@ -108,16 +125,16 @@ TEST_F(HomeTest, TitleEffectsAlternateEveryFiveSecondsFromSevenAndAHalf) {
     runTo(450);
     EXPECT_EQ(home->fetchEffectStep(), 2);
     runTo(451);
-    EXPECT_GT(title()->scaleX(), 1.f); // jelly widens first
+    EXPECT_GT(title()->scaleX(), kU); // jelly widens first
     EXPECT_FLOAT_EQ(title()->rotation(), 360.f);
     runTo(600);
     EXPECT_EQ(title()->numberOfRunningActions(), 0u); // 2.5 s wobble over
     runTo(750);
     EXPECT_EQ(home->fetchEffectStep(), 1);
     runTo(780);
-    EXPECT_NEAR(title()->scaleX(), 0.2f, 1e-4f); // shrunk at half way
+    EXPECT_NEAR(title()->scaleX(), 0.2f * kU, 1e-4f); // shrunk at half way
     runTo(810);
-    EXPECT_NEAR(title()->scaleX(), 1.f, 1e-4f);
+    EXPECT_NEAR(title()->scaleX(), kU, 1e-4f);
     EXPECT_NEAR(title()->rotation(), 360.f * 3, 1e-2f);
     runTo(1050);
     EXPECT_EQ(home->fetchEffectStep(), 2);
@@ -125,7 +142,7 @@ TEST_F(HomeTest, TitleEffectsAlternateEveryFiveSecondsFromSevenAndAHalf) {
 
 TEST_F(HomeTest, PlayIsLockedBeforeThreeSeconds) {
     runTo(178);
-    const std::uint64_t lift = tap(435, 198); // lifts in frame 180, before the timer
+    const std::uint64_t lift = tapAt(435, 198); // lifts in frame 180, before the timer
     ASSERT_EQ(lift, 180u);
     runTo(400);
     EXPECT_EQ(effectCount("button.m4a"), 0u);
@@ -135,7 +152,7 @@ TEST_F(HomeTest, PlayIsLockedBeforeThreeSeconds) {
 
 TEST_F(HomeTest, PlayJumpsAndOpensLevelSelectEightTenthsLater) {
     runTo(400);
-    const std::uint64_t lift = tap(435, 198);
+    const std::uint64_t lift = tapAt(435, 198);
     EXPECT_EQ(effectCount("button.m4a"), 1u);
     EXPECT_EQ(soundsOf(Kind::EffectPlay).back().frame, lift);
     runTo(lift + 42); // the 0.7 s jump
@@ -149,10 +166,13 @@ TEST_F(HomeTest, PlayJumpsAndOpensLevelSelectEightTenthsLater) {
 }
 
 // The runner's lines play here as in chores-sim: the script's tap lifts with
-// the frame after it, where the helper's tap has run that frame already.
+// the frame after it, where the helper's tap has run that frame already. A
+// script's points are the engine's world points, here the wide frame's.
 TEST_F(HomeTest, ScriptLinesPlayAsTheRunnerPlaysThem) {
+    const eng::Vec2 at = dp(435, 198);
     play("wait 3.5\n"
-         "tap 435 198              # down in frame 211, up with the next\n"
+         "tap " + std::to_string(at.x) + " " + std::to_string(at.y) +
+         "  # down in frame 211, up with the next\n"
          "expect frame == 211\n"
          "frames 49\n"
          "expect scene == \"HelloWorld\"\n"
@@ -164,6 +184,48 @@ TEST_F(HomeTest, ScriptLinesPlayAsTheRunnerPlaysThem) {
     EXPECT_NONFATAL_FAILURE(play("expect scene == \"HelloWorld\""),
                             "line 1: expected scene == \"HelloWorld\", got \"LevelScreen\"");
     EXPECT_NONFATAL_FAILURE(play("dump here.json"), "line 1: the harness plays no dump");
+}
+
+// The jump is 50 points high: on its way down to the pressed point the
+// button first rises well above where it stood.
+TEST_F(HomeTest, PlayRisesAboveItsRestWhileJumping) {
+    runTo(400);
+    const float rest = playMenu()->y();
+    const std::uint64_t lift = tapAt(435, 198);
+    float highest = rest;
+    for (std::uint64_t f = lift + 1; f <= lift + 42; ++f) {
+        runTo(f);
+        highest = std::max(highest, playMenu()->y());
+    }
+    EXPECT_GT(highest, rest + 20.f);
+}
+
+// The drops bounce: the play button reaches its rest at about a third of
+// its second, leaves it again and settles at the end.
+TEST_F(HomeTest, DropInLandsEarlyAndBounces) {
+    const float rest = dp(435, 198).y;
+    const float near = 0.01f * (dp(0, 1000).y - rest);
+    runTo(30);
+    std::uint64_t landed = 0;
+    float afterLanding = rest;
+    for (std::uint64_t f = 31; f <= 90; ++f) {
+        runTo(f);
+        const float y = playMenu()->y();
+        if (!landed && std::abs(y - rest) < near) landed = f;
+        if (landed) afterLanding = std::max(afterLanding, y);
+    }
+    ASSERT_NE(landed, 0u);
+    EXPECT_LT(landed, 30u + 30u);
+    EXPECT_GT(afterLanding, rest + near); // up again after the first landing
+    expectAt(playMenu(), {435, 198});
+}
+
+// The sound waves are drawn over the radio and the speaker they come from.
+TEST_F(HomeTest, WavesAreDrawnOverTheRadio) {
+    ASSERT_EQ(waves()->parent(), soundMenu()->parent());
+    ASSERT_EQ(waves()->parent(), speaker()->parent());
+    EXPECT_GT(waves()->zOrder(), soundMenu()->zOrder());
+    EXPECT_GT(waves()->zOrder(), speaker()->zOrder());
 }
 
 TEST_F(HomeTest, SoundSwitchIsLockedWhileDroppingIn) {
@@ -187,7 +249,7 @@ TEST_F(HomeTest, SoundSwitchOffThenOn) {
     runTo(200);
     for (const Switch& sw : switches) {
         SCOPED_TRACE(sw.musicAfter);
-        tap(140, 147);
+        tapAt(140, 147);
         EXPECT_EQ(music, sw.musicAfter);
         ASSERT_GE(sounds.size(), 4u);
         const std::vector<SoundEvent> last(sounds.end() - 4, sounds.end());
@@ -200,18 +262,21 @@ TEST_F(HomeTest, SoundSwitchOffThenOn) {
         expectAt(waves(), sw.waves);
         EXPECT_EQ(speaker()->numberOfRunningActions() > 0, sw.speakerPulses);
     }
+    const eng::Vec2 switchedOn{speaker()->scaleX(), speaker()->scaleY()};
     runFrames(6);
-    EXPECT_LT(speaker()->scaleX(), 1.f); // pulsing again
+    EXPECT_NE(speaker()->scaleX(), switchedOn.x); // pulsing again, on both axes
+    EXPECT_NE(speaker()->scaleY(), switchedOn.y);
 }
 
 TEST_F(HomeTest, SwitchingOffMidPulseKeepsTheSpeakerScale) {
     runTo(206);
-    down(140, 147);
+    const eng::Vec2 radio = dp(140, 147);
+    down(radio.x, radio.y);
     runFrames(1);
     const float held = speaker()->scaleX(); // the scale the switch will freeze
-    ASSERT_GT(held, 0.9f);
-    ASSERT_LT(held, 1.f);
-    up(140, 147);
+    ASSERT_GT(held, 0.9f * kSx);
+    ASSERT_LT(held, kSx);
+    up(radio.x, radio.y);
     runFrames(61);
     ASSERT_EQ(music, 0);
     EXPECT_FLOAT_EQ(speaker()->scaleX(), held);
@@ -220,19 +285,19 @@ TEST_F(HomeTest, SwitchingOffMidPulseKeepsTheSpeakerScale) {
 TEST_F(HomeTest, TitleTapIsAnsweredOnceEveryThreeSeconds) {
     runTo(200);
     ASSERT_EQ(home->fetchEffectStep(), 1);
-    tap(395, 536);
+    tapAt(395, 536);
     EXPECT_EQ(home->fetchTitleTouchLock(), 1);
     EXPECT_EQ(home->fetchEffectStep(), 2); // the tap advanced the alternation
     EXPECT_GT(title()->numberOfRunningActions(), 0u);
-    tap(395, 536);
+    tapAt(395, 536);
     EXPECT_EQ(home->fetchEffectStep(), 2); // ignored while locked
     runTo(201 + 180 - 1);                  // the lock was set as the first touch began, in frame 201
     EXPECT_EQ(home->fetchTitleTouchLock(), 1);
     runTo(201 + 180);
     EXPECT_EQ(home->fetchTitleTouchLock(), 0);
-    tap(395, 536);
+    tapAt(395, 536);
     EXPECT_EQ(home->fetchEffectStep(), 1);
-    tap(900, 100); // elsewhere: nothing
+    tapAt(900, 100); // elsewhere: nothing
     EXPECT_EQ(home->fetchEffectStep(), 1);
 }
 
@@ -250,7 +315,7 @@ TEST_F(HomeTest, BackKeyCallsTheHostAndStays) {
     EXPECT_EQ(scenes.size(), 1u);
 }
 
-class HomeSoundOffTest : public GameHarness {};
+class HomeSoundOffTest : public WideHome {};
 
 TEST_F(HomeSoundOffTest, WithSoundOffTheWavesNeverShowAndTheSpeakerStaysStill) {
     music = 0;
@@ -263,19 +328,14 @@ TEST_F(HomeSoundOffTest, WithSoundOffTheWavesNeverShowAndTheSpeakerStaysStill) {
     EXPECT_FLOAT_EQ(volumes[0].event.value, 0.f);
     EXPECT_TRUE(soundsOf(Kind::MusicResume).empty());
     runTo(300);
-    eng::Sprite* waves = nullptr;
-    for (eng::Sprite* s : all<eng::Sprite>())
-        if (s->imageName().rfind("Wave_", 0) == 0) waves = s;
-    ASSERT_NE(waves, nullptr);
-    EXPECT_FLOAT_EQ(waves->x(), 2010000000.f);
-    EXPECT_FLOAT_EQ(waves->y(), 1810000000.f);
+    expectAt(waves(), {2010000000, 1810000000});
     eng::Sprite* speaker = sprite("speaker.png");
-    EXPECT_FLOAT_EQ(speaker->scaleX(), 1.f);
+    EXPECT_FLOAT_EQ(speaker->scaleX(), kSx);
+    EXPECT_FLOAT_EQ(speaker->scaleY(), kSy);
     EXPECT_EQ(speaker->numberOfRunningActions(), 0u);
-    tap(140, 147); // on: the waves come at once
+    tapAt(140, 147); // on: the waves come at once
     EXPECT_EQ(music, 1);
-    EXPECT_FLOAT_EQ(waves->x(), 200.f);
-    EXPECT_FLOAT_EQ(waves->y(), 180.f);
+    expectAt(waves(), {200, 180});
 }
 
 TEST_F(HomeSoundOffTest, WithSoundOnTheEffectsVolumeIsFull) {

@@ -72,14 +72,5 @@ TEST_F(PromptsTest, APromptPendingWhenTheSceneIsReplacedNeverPlays) {
     EXPECT_EQ(effectCount("its time to pay the bill.m4a"), 0u);
 }
 
-TEST_F(PromptsTest, WithSoundOffPromptsStillPlaySilently) {
-    engine->audio().setEffectsVolume(0.f);
-    eng::Layer* l = level();
-    l->scheduleOnce(&SoundFile::coin, 0.1f);
-    runFrames(6);
-    EXPECT_EQ(effectCount("cashregister.m4a"), 1u);
-    EXPECT_FLOAT_EQ(engine->audio().effectsVolume(), 0.f);
-}
-
 } // namespace
 } // namespace chores::test

@@ -23,10 +23,6 @@ namespace {
 
 using namespace cleaning;
 
-eng::Vec2 dp(eng::Vec2 p) {
-    return designPoint(p.x, p.y);
-}
-
 eng::Sprite* addSprite(eng::Node* parent, const char* image, eng::Vec2 at, float scale, int z) {
     eng::Sprite* s = eng::Sprite::create(image);
     s->setPosition(at);
@@ -49,7 +45,7 @@ eng::Sprite* addHint(eng::Node* parent, eng::Vec2 at, float scale, bool pulses) 
 }
 
 eng::Sprite* addTool(CleanningView* level, const Tool& t) {
-    eng::Sprite* tool = addSprite(level, t.image, dp(t.home), 0.f, kToolZ);
+    eng::Sprite* tool = addSprite(level, t.image, designPoint(t.home), 0.f, kToolZ);
     tool->setAnchorPoint(t.anchor);
     return tool;
 }
@@ -62,11 +58,11 @@ void CleanningView::buildLevel() {
     buildToolButtons();
     const float u = designScale();
     dustParticle = eng::ParticleSystem::create("clean.plist");
-    dustParticle->setPosition(dp(kCloudAway));
+    dustParticle->setPosition(designPoint(kCloudAway));
     dustParticle->setScale(u);
     addChild(dustParticle, kCloudZ);
-    dustBin = addSprite(this, "DustBin.png", dp(kBinAt), u, kBinZ);
-    dropZone = addSprite(this, "Icon.png", dp(kDropZoneAt), u, kBinZ);
+    dustBin = addSprite(this, "DustBin.png", designPoint(kBinAt), u, kBinZ);
+    dropZone = addSprite(this, "Icon.png", designPoint(kDropZoneAt), u, kBinZ);
 }
 
 void CleanningView::buildRoom() {
@@ -81,18 +77,18 @@ void CleanningView::buildRoom() {
     vacuumCleaner = addTool(this, vacuum);
     paintRoller = addTool(this, roller);
     sponge = addTool(this, spongeTool);
-    const eng::Vec2 away = dp(kOffScreen);
+    const eng::Vec2 away = designPoint(kOffScreen);
     rollerHint = addHint(this, away, 0.f, true);
     spongeHint = addHint(this, away, 0.f, true);
     waterHint = addHint(this, away, 0.f, true);
     vacuumHint = addHint(this, away, u, false);
     waterCleaner = addTool(this, water);
 
-    for (const Dirt& d : kDirt) this->*d.field = addSprite(this, d.image, dp(d.at), u, d.z);
+    for (const Dirt& d : kDirt) this->*d.field = addSprite(this, d.image, designPoint(d.at), u, d.z);
 
     for (std::size_t k = 1; k <= kLitter.size(); ++k) {
         const Litter& l = kLitter[k - 1];
-        eng::Vec2 at = dp(l.at);
+        eng::Vec2 at = designPoint(l.at);
         if (l.lifted) at.y += kLitterLift;
         litter[k] = addSprite(this, l.image, at, u, kLitterZ);
     }
@@ -107,7 +103,7 @@ void CleanningView::buildToolButtons() {
     const float u = designScale();
     for (const Tool& t : kTools) {
         VekButtonImage* item = VekButtonImage::imageAdd(t.buttonImage, t.buttonImage, this, t.callback);
-        const eng::Vec2 at = dp(t.buttonAt);
+        const eng::Vec2 at = designPoint(t.buttonAt);
         VekBeganMenu* menu = VekBeganMenu::btnAdd(this, at.x, at.y, item, nullptr);
         item->applyScale(u);
         menu->applyReorder(menu, kButtonZ);
@@ -117,14 +113,14 @@ void CleanningView::buildToolButtons() {
 
 void CleanningView::runStarBurst() {
     starBurst = eng::ParticleSystem::create("Complete_banner_Star.plist");
-    starBurst->setPosition(dp(kStarBurstAt));
+    starBurst->setPosition(designPoint(kStarBurstAt));
     starBurst->setScale(designScale());
     addChild(starBurst, kStarBurstZ);
     ++tasksDone;
 }
 
 void CleanningView::hideLevelHints() {
-    const eng::Vec2 away = dp(kPanelHintsAway);
+    const eng::Vec2 away = designPoint(kPanelHintsAway);
     for (eng::Sprite* hand : {rollerHint, spongeHint, waterHint, vacuumHint, litterHint})
         if (hand) hand->setPosition(away);
 }

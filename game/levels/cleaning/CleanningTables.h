@@ -1,7 +1,6 @@
 #pragma once
 // The cleaning level's tools, litter and places. Design points (1024 x 768
 // frame) unless marked "points", which are used as they stand; seconds.
-// Each table is read by one routine.
 #include "engine/core/Geometry.h"
 #include "game/levels/cleaning/CleanningView.h"
 

@@ -36,10 +36,6 @@ namespace {
 
 using namespace cleaning;
 
-eng::Vec2 dp(eng::Vec2 p) {
-    return designPoint(p.x, p.y);
-}
-
 eng::AudioEngine& audio() {
     return eng::Engine::get().audio();
 }
@@ -78,16 +74,17 @@ void CleanningView::chooseTool(const Tool& t) {
     // instead of sliding away from under the finger.
     eng::Sprite* tool = this->*t.sprite;
     tool->stopAllActions();
-    tool->setPosition(dp(t.home));
+    tool->setPosition(designPoint(t.home));
     tool->runAction(eng::ScaleTo::create(kToolPopUp, designScale()));
     VekActionEffects::VekEntryAction(tool, 0.5f, 0.f, ActionEffects::Jelly);
 
     // A hidden or shrunk hint moves unseen.
     eng::Sprite* hint = this->*t.hint;
-    hint->setPosition(dp(t.hintAt));
+    hint->setPosition(designPoint(t.hintAt));
     if (t.demonstrates) {
         std::vector<eng::FiniteTimeAction*> sweep;
-        for (const HintStep& s : kVacuumDemo) sweep.push_back(eng::MoveTo::create(s.seconds, dp(s.to)));
+        for (const HintStep& s : kVacuumDemo)
+            sweep.push_back(eng::MoveTo::create(s.seconds, designPoint(s.to)));
         sweep.push_back(eng::ScaleTo::create(kVacuumDemoShrink, 0.f));
         hint->runAction(eng::Sequence::create(sweep));
     }
@@ -155,14 +152,14 @@ void CleanningView::sendToolOff() {
     this->*t->soundOn = 0;
     audio().stopEffect(this->*t->soundId);
     (this->*t->sprite)
-        ->runAction(eng::Spawn::create(
-            {eng::MoveTo::create(kToolFlyOff, dp(t->exit)), eng::ScaleTo::create(kToolShrink, 0.f)}));
+        ->runAction(eng::Spawn::create({eng::MoveTo::create(kToolFlyOff, designPoint(t->exit)),
+                                        eng::ScaleTo::create(kToolShrink, 0.f)}));
     if (t->parksCloud) dustParticle->setPosition(kCloudParked);
     eng::Sprite* hint = this->*t->hint;
     switch (t->hintAfter) {
     case HintAfter::Stopped:
         hint->stopAllActions();
-        hint->setPosition(dp(kHintStopped));
+        hint->setPosition(designPoint(kHintStopped));
         hint->setScale(0.f);
         break;
     case HintAfter::Parked:

@@ -16,14 +16,14 @@ namespace {
 
 eng::Sprite* waiting(const char* image, eng::Vec2 at) {
     eng::Sprite* s = eng::Sprite::create(image);
-    s->setPosition(designPoint(at.x, at.y));
+    s->setPosition(designPoint(at));
     s->setScale(designScale());
     return s;
 }
 
 eng::Label* countdownLabel(const char* text, eng::Vec2 at) {
     eng::Label* l = eng::Label::create(text, kFont, kFontSize);
-    l->setPosition(designPoint(at.x, at.y));
+    l->setPosition(designPoint(at));
     l->setScale(designScale());
     l->setColor(kWhite);
     return l;

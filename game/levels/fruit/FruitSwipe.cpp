@@ -14,6 +14,7 @@
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/Engine.h"
+#include "game/app/ArtNames.h"
 #include "game/app/DesignFrame.h"
 #include "game/levels/fruit/FruitCutting.h"
 #include "game/levels/fruit/FruitTables.h"
@@ -30,7 +31,7 @@ namespace {
 std::vector<std::string> blastFrames() {
     std::vector<std::string> frames;
     frames.reserve(kBlastFrames);
-    for (int i = 1; i <= kBlastFrames; ++i) frames.push_back("bomb_anim_" + std::to_string(i) + ".png");
+    for (int i = 1; i <= kBlastFrames; ++i) frames.push_back(numberedImage("bomb_anim_", i));
     return frames;
 }
 

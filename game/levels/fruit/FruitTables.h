@@ -1,6 +1,6 @@
 #pragma once
 // The fruit-cutting level's fruits, images and timings. Design points
-// (1024 x 768 frame), seconds. Each table is read by one routine.
+// (1024 x 768 frame), seconds.
 #include "engine/core/Geometry.h"
 #include "game/levels/fruit/FruitCutting.h"
 

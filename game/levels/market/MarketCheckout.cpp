@@ -19,6 +19,7 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/Engine.h"
 #include "game/app/DesignFrame.h"
+#include "game/kit/NodeActions.h"
 #include "game/kit/VekButton.h"
 #include "game/kit/VekButtonImage.h"
 #include "game/levels/market/MarketScene.h"
@@ -27,19 +28,7 @@
 
 namespace chores {
 
-namespace {
-
 using namespace market;
-
-eng::Vec2 at(eng::Vec2 design) {
-    return designPoint(design.x, design.y);
-}
-
-void scaleTo(eng::Node* n, double seconds, float s) {
-    if (n) n->runAction(eng::ScaleTo::create(seconds, s));
-}
-
-} // namespace
 
 void MarketScene::finalMenuCardOpen() {
     if (listCheckBusy != 0) return;
@@ -53,7 +42,7 @@ void MarketScene::finalMenuCardOpen() {
     const float u = designScale();
     for (eng::Sprite* s : {listDimmer, listBook}) {
         if (!s) continue; // the list is drawn before shopping can reach the far end
-        s->runAction(eng::MoveTo::create(kBookMove, at(kListCentre)));
+        s->runAction(eng::MoveTo::create(kBookMove, designPoint(kListCentre)));
         s->runAction(eng::ScaleTo::create(kBookGrow, designScaleX(), designScaleY()));
     }
     for (eng::Sprite* s : bookItems) scaleTo(s, kRowGrow, u);
@@ -98,7 +87,7 @@ void MarketScene::ok_method() {
             eng::MoveTo::create(kStampMove, mark),
             eng::ScaleTo::create(kStampPress, kStampPressScale * u),
             eng::ScaleTo::create(kStampPress, u),
-            eng::MoveTo::create(kStampMove, at(kBigStampRest)),
+            eng::MoveTo::create(kStampMove, designPoint(kBigStampRest)),
         }));
         // The mark of the row before shows as the stamp moves on.
         if (k >= 2) okMarks[static_cast<std::size_t>(k - 2)]->setVisible(true);
@@ -115,7 +104,7 @@ void MarketScene::ok_method() {
 void MarketScene::tapHand() {
     tapHandSprite->setVisible(true);
     tapHandSprite->setRotation(kTapHandTilt);
-    tapHandSprite->setPosition(at(kTapHand));
+    tapHandSprite->setPosition(designPoint(kTapHand));
     const float u = designScale();
     tapHandSprite->runAction(eng::RepeatForever::create(eng::Sequence::create(
         {eng::ScaleTo::create(kTapHandBeat, kTapHandPulse * u), eng::ScaleTo::create(kTapHandBeat, u)})));
@@ -156,11 +145,11 @@ void MarketScene::loadBill() {
     const float u = designScale();
     billBook->runAction(eng::ScaleTo::create(kBillGrow, u));
     stampSprite->runAction(eng::Sequence::create({
-        eng::MoveTo::create(kBillStampMove, at(kBillStampAt)),
+        eng::MoveTo::create(kBillStampMove, designPoint(kBillStampAt)),
         eng::ScaleTo::create(kStampPress, kStampPressScale * u),
         eng::ScaleTo::create(kStampPress, u),
         eng::CallFunc::create(this, &MarketScene::method_paid),
-        eng::MoveTo::create(kBillStampLeave, at(kBillStampAway)),
+        eng::MoveTo::create(kBillStampLeave, designPoint(kBillStampAway)),
     }));
     scheduleOnce(&LevelChrome::levelComplete, kCompleteAfterBill);
 }

@@ -192,7 +192,7 @@ void MarketScene::flying() {
 
     if (trolleyBack->x() >= kToyPromptX * sx && toyPromptDone == 0) {
         toyPromptDone = 1;
-        scheduleOnce(&SoundFile::ohhsToy, 0.1f);
+        scheduleOnce(&SoundFile::ohhsToy, kCueDelay);
     }
     if (trolleyBack->x() >= kDrinkPromptX * sx && drinkPromptDone == 0) {
         drinkPromptDone = 1;

@@ -9,7 +9,9 @@
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/Engine.h"
+#include "game/app/ArtNames.h"
 #include "game/app/DesignFrame.h"
+#include "game/kit/NodeActions.h"
 #include "game/kit/VekButton.h"
 #include "game/kit/VekButtonImage.h"
 #include "game/levels/market/MarketScene.h"
@@ -34,19 +36,11 @@ eng::Label* countLabel(int n, float size) {
     return l;
 }
 
-eng::Vec2 at(eng::Vec2 design) {
-    return designPoint(design.x, design.y);
-}
-
 // The list row (0..4) that shows a category code, or -1.
 int rowOf(int category) {
     for (std::size_t i = 0; i < kListRows.size(); ++i)
         if (kListRows[i].category == category) return static_cast<int>(i);
     return -1;
-}
-
-void scaleTo(eng::Node* n, double seconds, float s) {
-    if (n) n->runAction(eng::ScaleTo::create(seconds, s));
 }
 
 } // namespace
@@ -93,7 +87,7 @@ bool MarketScene::categoryComplete(int category) const {
 void MarketScene::MenuCardOpen() {
     eng::Engine& e = eng::Engine::get();
     e.audio().playEffect("button.m4a");
-    scheduleOnce(&SoundFile::followTheList, 0.1f);
+    scheduleOnce(&SoundFile::followTheList, kCueDelay);
     touchOFF();
 
     // Each draw takes a fresh number, in this order; a recorded session
@@ -112,22 +106,21 @@ void MarketScene::MenuCardOpen() {
 
     const float u = designScale();
     listDimmer = eng::Sprite::create("black_bg.png");
-    listDimmer->setPosition(at(kListCentre));
+    listDimmer->setPosition(designPoint(kListCentre));
     listDimmer->setScale(0.f);
     addChild(listDimmer, 500);
     listDimmer->runAction(eng::ScaleTo::create(0.1, designScaleX(), designScaleY()));
 
     listBook = eng::Sprite::create("book.png");
-    listBook->setPosition(at(kListCentre));
+    listBook->setPosition(designPoint(kListCentre));
     listBook->setScale(0.f);
     hudLayer->addChild(listBook, 200);
-    listBook->runAction(eng::ScaleTo::create(0.3, u));
+    listBook->runAction(eng::ScaleTo::create(kBookGrow, u));
 
     for (std::size_t i = 0; i < kListRows.size(); ++i) {
         const ListRow& row = kListRows[i];
-        bookItems[i] =
-            eng::Sprite::create(row.picturePrefix + std::to_string(listedArticle(row.category)) + ".png");
-        bookItems[i]->setPosition(at(row.bookPicture));
+        bookItems[i] = eng::Sprite::create(numberedImage(row.picturePrefix, listedArticle(row.category)));
+        bookItems[i]->setPosition(designPoint(row.bookPicture));
         bookItems[i]->setScale(0.f);
         hudLayer->addChild(bookItems[i], 200);
         bookItems[i]->runAction(eng::ScaleTo::create(row.growTime, u));
@@ -135,18 +128,18 @@ void MarketScene::MenuCardOpen() {
 
     closeButtonItem =
         VekButtonImage::imageAdd("btn_close.png", "btn_close.png", this, &MarketScene::menu_close);
-    const eng::Vec2 close = at(kCloseButton);
+    const eng::Vec2 close = designPoint(kCloseButton);
     closeButtonMenu = VekButton::btnAdd(closeButtonItem, hudLayer, close.x, close.y);
     closeButtonItem->applyScale(0.f);
     closeButtonMenu->applyReorder(closeButtonMenu, 200);
-    closeButtonItem->runAction(eng::ScaleTo::create(0.6, u));
+    closeButtonItem->runAction(eng::ScaleTo::create(kRowGrow, u));
 
     for (std::size_t i = 0; i < kListRows.size(); ++i) {
         bookCounts[i] = countLabel(wantedCount(kListRows[i].category), kBookLabelSize);
-        bookCounts[i]->setPosition(at(kListRows[i].bookLabel));
+        bookCounts[i]->setPosition(designPoint(kListRows[i].bookLabel));
         bookCounts[i]->setScale(0.f);
         hudLayer->addChild(bookCounts[i], 200);
-        bookCounts[i]->runAction(eng::ScaleTo::create(0.6, u));
+        bookCounts[i]->runAction(eng::ScaleTo::create(kRowGrow, u));
     }
 
     // The board and the hand leave for good: the list is drawn only once.
@@ -183,7 +176,7 @@ void MarketScene::menu_close(eng::MenuItem*) {
     for (eng::Label* l : bookCounts) scaleTo(l, 0.2, 0.f);
     for (eng::Sprite* s : bookTicks) scaleTo(s, 0.2, 0.f);
 
-    if (checkoutReady == 1000) {
+    if (checkoutReady == kCheckoutReady) {
         joystickBase->setVisible(false);
         joystickKnob->setVisible(false);
         bookButtonMenu->setVisible(false);
@@ -210,12 +203,12 @@ void MarketScene::menu_card_method(eng::MenuItem*) {
     const float u = designScale();
     for (eng::Sprite* s : {listDimmer, listBook}) {
         if (!s) continue; // the book is built by the first tap on the board
-        s->runAction(eng::MoveTo::create(0.1, {512, 384}));
-        s->runAction(eng::ScaleTo::create(0.3, u));
+        s->runAction(eng::MoveTo::create(kBookMove, {512, 384}));
+        s->runAction(eng::ScaleTo::create(kBookGrow, u));
     }
-    for (eng::Sprite* s : bookItems) scaleTo(s, 0.6, u);
-    for (eng::Label* l : bookCounts) scaleTo(l, 0.6, u);
-    scaleTo(closeButtonItem, 0.6, 0.7f * u);
+    for (eng::Sprite* s : bookItems) scaleTo(s, kRowGrow, u);
+    for (eng::Label* l : bookCounts) scaleTo(l, kRowGrow, u);
+    scaleTo(closeButtonItem, kRowGrow, kCloseScale * u);
     unschedule(&MarketScene::flying);
     touchOFF();
 }
@@ -226,21 +219,20 @@ void MarketScene::note_load() {
     const float u = designScale();
 
     noteSprite = eng::Sprite::create("extra_note.png");
-    noteSprite->setPosition(at(kNoteSprite));
+    noteSprite->setPosition(designPoint(kNoteSprite));
     noteSprite->setScale(u);
     noteLayer->addChild(noteSprite, 50);
 
     for (std::size_t i = 0; i < kListRows.size(); ++i) {
         const ListRow& row = kListRows[i];
-        noteItems[i] =
-            eng::Sprite::create(row.picturePrefix + std::to_string(listedArticle(row.category)) + ".png");
-        noteItems[i]->setPosition(at(row.notePicture));
+        noteItems[i] = eng::Sprite::create(numberedImage(row.picturePrefix, listedArticle(row.category)));
+        noteItems[i]->setPosition(designPoint(row.notePicture));
         noteItems[i]->setScale(row.noteScale * u);
         noteLayer->addChild(noteItems[i], 50);
     }
     for (std::size_t i = 0; i < kListRows.size(); ++i) {
         noteCounts[i] = countLabel(wantedCount(kListRows[i].category), kNoteLabelSize);
-        noteCounts[i]->setPosition(at(kListRows[i].noteLabel));
+        noteCounts[i]->setPosition(designPoint(kListRows[i].noteLabel));
         noteCounts[i]->setScale(u);
         noteLayer->addChild(noteCounts[i], 50);
     }
@@ -248,7 +240,7 @@ void MarketScene::note_load() {
 
 void MarketScene::updateMenu_Partical() {
     categoryDoneParticle = eng::ParticleSystem::create("Complete_star_Particle.plist");
-    categoryDoneParticle->setPosition(at(kCategoryDoneParticle));
+    categoryDoneParticle->setPosition(designPoint(kCategoryDoneParticle));
     categoryDoneParticle->setScale(designScale());
     hudLayer->addChild(categoryDoneParticle, 4000);
 }

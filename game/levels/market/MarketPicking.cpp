@@ -22,6 +22,7 @@
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/Engine.h"
+#include "game/app/ArtNames.h"
 #include "game/app/DesignFrame.h"
 #include "game/levels/market/MarketScene.h"
 #include "game/levels/market/MarketTables.h"
@@ -67,7 +68,7 @@ void MarketScene::pickArticle(eng::Vec2 q) {
     pickedCategory = picked->category;
     pickedIndex = number;
 
-    eng::Sprite* copy = eng::Sprite::create(picked->imagePrefix + std::to_string(number) + ".png");
+    eng::Sprite* copy = eng::Sprite::create(numberedImage(picked->imagePrefix, number));
     trolleyItems[static_cast<std::size_t>(nextItemSlot)] = copy;
     copy->setPosition(shelfHomes(picked->category)[n]);
     copy->setScale(0.f);
@@ -144,7 +145,7 @@ void MarketScene::reoderSprite(int category) {
 
 void MarketScene::trolly_Partical() {
     trolleyParticle = eng::ParticleSystem::create("dogIsClean.plist");
-    trolleyParticle->setPosition(designPoint(kTrolleyParticle.x, kTrolleyParticle.y));
+    trolleyParticle->setPosition(designPoint(kTrolleyParticle));
     trolleyParticle->setScale(designScale());
     addChild(trolleyParticle, kSparkleZ);
 }

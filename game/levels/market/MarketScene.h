@@ -272,9 +272,6 @@ class MarketScene : public LevelChrome {
     // the scene, so their walks and faces never advance; the engine drops
     // those actions when the scene goes.
     std::array<eng::RefPtr<eng::Node>, 2> heldParts;
-    // --- the picking (MarketPicking.cpp) and checkout (MarketCheckout.cpp) fields
-    // go below this line.
-
     // trolleyItems holds 100 copies (indices 1..100): once nextItemSlot
     // passes that, shelves give no more copies until a slot is freed.
     static constexpr int kTrolleyCapacity = 100;

@@ -8,6 +8,7 @@
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/Engine.h"
+#include "game/app/ArtNames.h"
 #include "game/app/DesignFrame.h"
 #include "game/kit/VekButton.h"
 #include "game/kit/VekButtonImage.h"
@@ -24,10 +25,6 @@ namespace {
 
 using namespace market;
 
-std::string numbered(const char* prefix, int k) {
-    return prefix + std::to_string(k) + ".png";
-}
-
 eng::Sprite* addSprite(eng::Node* parent, const std::string& image, eng::Vec2 at, int z, float scale) {
     eng::Sprite* s = eng::Sprite::create(image);
     s->setPosition(at);
@@ -39,7 +36,7 @@ eng::Sprite* addSprite(eng::Node* parent, const std::string& image, eng::Vec2 at
 // A hint that bobs between two design points forever, 0.5 s each way.
 void bob(eng::Node* node, eng::Vec2 a, eng::Vec2 b) {
     node->runAction(eng::RepeatForever::create(eng::Sequence::create(
-        {eng::MoveTo::create(0.5, designPoint(a.x, a.y)), eng::MoveTo::create(0.5, designPoint(b.x, b.y))})));
+        {eng::MoveTo::create(0.5, designPoint(a)), eng::MoveTo::create(0.5, designPoint(b))})));
 }
 
 } // namespace
@@ -64,7 +61,7 @@ void MarketScene::buildLevel() {
     // neighbour by two design points.
     float panelX = winSize.width / 2;
     for (int k = 1; k <= 5; ++k) {
-        eng::Sprite* panel = eng::Sprite::create(numbered("market_bg_", k));
+        eng::Sprite* panel = eng::Sprite::create(numberedImage("market_bg_", k));
         if (k > 1) panelX += w * (backgroundPanels[k - 2]->contentSize().width - 2.f);
         panel->setPosition(panelX, winSize.height / 2);
         panel->setScaleX(w);
@@ -104,7 +101,7 @@ void MarketScene::buildLevel() {
         this->*part.field = addSprite(worldLayer, part.image, at, part.z, u);
     }
     basketMarker = eng::Sprite::create("Icon.png");
-    basketMarker->setPosition(designPoint(kBasketMarker.x, kBasketMarker.y));
+    basketMarker->setPosition(designPoint(kBasketMarker));
     basketMarker->setScaleX(4.f * w);
     basketMarker->setScaleY(1.5f * h);
     worldLayer->addChild(basketMarker, 15);
@@ -112,36 +109,36 @@ void MarketScene::buildLevel() {
 
     for (const Shelf& shelf : kShelves) {
         if (shelf.category == kDress) {
-            clipSprite = addSprite(worldLayer, "clip.png", designPoint(kClip.x, kClip.y), 0, u);
+            clipSprite = addSprite(worldLayer, "clip.png", designPoint(kClip), 0, u);
             for (std::size_t i = 0; i < curtSprites.size(); ++i)
                 curtSprites[i] = addSprite(worldLayer, "curt.png", designPoint(kCurtX[i], kCurtY), 0, u);
         }
         std::span<eng::Sprite*> items = shelfItems(shelf.category);
         std::span<eng::Vec2> homes = shelfHomes(shelf.category);
         for (std::size_t k = 1; k <= shelf.count; ++k) {
-            items[k] = eng::Sprite::create(numbered(shelf.imagePrefix, static_cast<int>(k)));
+            items[k] = eng::Sprite::create(numberedImage(shelf.imagePrefix, static_cast<int>(k)));
             items[k]->setScale(u);
             worldLayer->addChild(items[k], 0);
         }
         for (std::size_t k = 1; k <= shelf.count; ++k) {
             const eng::Vec2 p = shelf.positions[k - 1];
-            items[k]->setPosition(designPoint(p.x, p.y));
+            items[k]->setPosition(designPoint(p));
         }
         for (std::size_t k = 1; k <= shelf.count; ++k) homes[k] = items[k]->position();
     }
 
-    counterSprite = addSprite(worldLayer, "counter.png", designPoint(kCounter.x, kCounter.y), 1000, u);
+    counterSprite = addSprite(worldLayer, "counter.png", designPoint(kCounter), 1000, u);
     for (std::size_t k = 1; k < coins.size(); ++k)
-        coins[k] = addSprite(this, "coin.png", designPoint(kCoinStart.x, kCoinStart.y), 1000, 0.f);
-    billBook = addSprite(this, "billbook.png", designPoint(kBillBook.x, kBillBook.y), 1000, 0.f);
-    paidSprite = addSprite(this, "paid.png", designPoint(kPaid.x, kPaid.y), 1000, u);
+        coins[k] = addSprite(this, "coin.png", designPoint(kCoinStart), 1000, 0.f);
+    billBook = addSprite(this, "billbook.png", designPoint(kBillBook), 1000, 0.f);
+    paidSprite = addSprite(this, "paid.png", designPoint(kPaid), 1000, u);
     paidSprite->setVisible(false);
-    stampSprite = addSprite(this, "stamp.png", designPoint(kStampStart.x, kStampStart.y), 1000, u);
+    stampSprite = addSprite(this, "stamp.png", designPoint(kStampStart), 1000, u);
     for (std::size_t i = 0; i < okMarks.size(); ++i) {
         okMarks[i] = addSprite(hudLayer, "ok.png", designPoint(kOkMarks[i].x, kOkMarks[i].y), 500, u);
         okMarks[i]->setVisible(false);
     }
-    bigStamp = addSprite(hudLayer, "big_stamp.png", designPoint(kBigStampStart.x, kBigStampStart.y), 1000, u);
+    bigStamp = addSprite(hudLayer, "big_stamp.png", designPoint(kBigStampStart), 1000, u);
 
     // The joystick. Its radius is read at U although the base is then drawn
     // at 1.8: the direction zones were tuned to that smaller circle.

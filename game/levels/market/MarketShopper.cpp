@@ -13,6 +13,7 @@
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/Engine.h"
+#include "game/app/ArtNames.h"
 #include "game/app/DesignFrame.h"
 #include "game/app/Globals.h"
 #include "game/levels/market/MarketScene.h"
@@ -58,7 +59,7 @@ eng::Vec2 counterPoint(const ShopperPartRow& row) {
 std::vector<std::string> eyeFrames(const char* prefix) {
     std::vector<std::string> frames;
     frames.reserve(kEyeFrames);
-    for (int k = 0; k < kEyeFrames; ++k) frames.push_back(prefix + std::to_string(k) + ".png");
+    for (int k = 0; k < kEyeFrames; ++k) frames.push_back(numberedImage(prefix, k));
     return frames;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 // The supermarket's positions, images and timings. Design points (1024 x 768
 // frame) unless marked raw; world-layer nodes in the world layer's space.
-// Each table is read by one routine.
 #include "engine/core/Geometry.h"
 #include "game/levels/market/MarketScene.h"
 

@@ -1,7 +1,6 @@
 #pragma once
 // The shopper figure's four looks, its walks and its faces. Design points in
-// the world layer's space unless a row says raw; times in seconds. Each
-// table is read by one routine in MarketShopper.cpp.
+// the world layer's space unless a row says raw; times in seconds.
 #include "game/levels/market/MarketScene.h"
 
 #include <array>

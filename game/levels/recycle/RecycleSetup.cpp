@@ -3,6 +3,7 @@
 #include "engine/actions/Animate.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/Engine.h"
+#include "game/app/ArtNames.h"
 #include "game/app/DesignFrame.h"
 #include "game/levels/recycle/RecycleArea.h"
 #include "game/levels/recycle/RecycleTables.h"
@@ -13,13 +14,7 @@ namespace chores {
 
 using namespace recycle;
 
-namespace {
-
-eng::Vec2 dp(eng::Vec2 p) {
-    return designPoint(p.x, p.y);
-}
-
-} // namespace
+namespace {} // namespace
 
 // The chrome has made the settings layer 25 points down and turned on the
 // back key and multi-touch; the panel goes over all this.
@@ -38,14 +33,14 @@ void RecycleArea::buildLevel() {
     const float u = designScale();
     for (const Bin& b : kBins) {
         eng::Sprite* bin = eng::Sprite::create(b.faces[kResting]);
-        bin->setPosition(dp(b.at));
+        bin->setPosition(designPoint(b.at));
         bin->setScale(u);
         addChild(bin, 0);
         this->*b.sprite = bin;
     }
     for (const Bin& b : kBins) {
         eng::Sprite* zone = eng::Sprite::create("Icon.png");
-        zone->setPosition(dp(b.zoneAt));
+        zone->setPosition(designPoint(b.zoneAt));
         zone->setScale(b.zoneScale.x * designScaleX(), b.zoneScale.y * designScaleY());
         addChild(zone, 0);
         zone->setVisible(false);
@@ -54,7 +49,7 @@ void RecycleArea::buildLevel() {
     // Not placed yet: the deal does that.
     for (const Litter& l : kLitter) {
         for (int k = 1; k <= 3; ++k) {
-            eng::Sprite* s = eng::Sprite::create(l.imagePrefix + std::to_string(k) + ".png");
+            eng::Sprite* s = eng::Sprite::create(numberedImage(l.imagePrefix, k));
             s->setScale(u);
             s->setTag(nextItemTag++);
             addChild(s, 0);
@@ -82,7 +77,7 @@ void RecycleArea::random_item_set() {
     const std::array<eng::Vec2, kItemCount>& spots = kLayouts[layoutIndex];
     for (int n = 1; n <= kItemCount; ++n) {
         eng::Sprite* s = item(n);
-        s->setPosition(dp(spots[static_cast<std::size_t>(n - 1)]));
+        s->setPosition(designPoint(spots[static_cast<std::size_t>(n - 1)]));
         homePoint[static_cast<std::size_t>(n)] = s->position();
     }
 }

@@ -144,12 +144,11 @@ void RecycleArea::swallow(int n, int b) {
     const Bin& bin = kBins[b];
     eng::Sprite* binSprite = this->*bin.sprite;
     playEffect("Dustbin 2.m4a");
-    item(n)->runAction(
-        eng::Spawn::create({eng::MoveTo::create(kSwallowTime, designPoint(bin.mouth.x, bin.mouth.y)),
-                            eng::ScaleTo::create(kSwallowTime, 0.f)}));
+    item(n)->runAction(eng::Spawn::create({eng::MoveTo::create(kSwallowTime, designPoint(bin.mouth)),
+                                           eng::ScaleTo::create(kSwallowTime, 0.f)}));
     // The hop lands on the bin's own place: a hop from mid-hop would
     // otherwise leave the bin floating where the second drop caught it.
-    binSprite->runAction(eng::JumpTo::create(kHopTime, designPoint(bin.at.x, bin.at.y), kHopHeight, 1));
+    binSprite->runAction(eng::JumpTo::create(kHopTime, designPoint(bin.at), kHopHeight, 1));
     showFace(b, kOpenMouth);
     scheduleOnce(bin.closeMouth, kCloseMouthLater);
     if (isItem(ITEM_ID) && binOf(ITEM_ID) == b) {
