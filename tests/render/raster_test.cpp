@@ -2,20 +2,27 @@
 // (a half-transparent quad or mesh shows neither seams nor gaps), any
 // coordinates at all (far off, huge, non-finite, degenerate), exact texel
 // mapping with flips and quarter turns, bilinear filtering without dark
-// fringes, and the blend arithmetic.
+// fringes, and the blend arithmetic; a frame shared out to threads in
+// bands comes out the same bytes as drawn on one.
+#include "engine/render/backends/PaintBatch.h"
 #include "engine/render/backends/RasterCanvas.h"
 #include "engine/render/backends/RasterImage.h"
+#include "engine/render/backends/RasterPainter.h"
 #include "engine/render/backends/RasterShade.h"
+#include "engine/render/backends/RasterWorkers.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <numbers>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace eng::test {
@@ -426,6 +433,104 @@ TEST(RasterShade, EveryMachineShadesThePixelToTheSameBytes) {
             << (blend == PaintBlend::Add ? "Add" : "Normal");
     }
 #endif
+}
+
+// A frame of random shapes: textured and flat, turned and scaled, tinted,
+// both blends, some far off or across the canvas's edges, and ribbons.
+struct RandomFrame {
+    std::vector<std::unique_ptr<PaintImage>> images;
+    PaintBatch batch;
+
+    RandomFrame(RasterPainter& painter, int w, int h, unsigned seed) {
+        std::mt19937 random(seed);
+        auto byte = [&random] { return static_cast<std::uint8_t>(random() % 256); };
+        auto real = [&random](double lo, double hi) {
+            return static_cast<float>(std::uniform_real_distribution<double>(lo, hi)(random));
+        };
+        for (auto [iw, ih] : {std::pair{1, 1}, {5, 3}, {16, 16}, {64, 40}}) {
+            std::vector<std::uint8_t> rgba(static_cast<std::size_t>(iw * ih * 4));
+            for (std::uint8_t& b : rgba) b = byte();
+            images.push_back(painter.makeImage(rgba.data(), iw, ih, static_cast<std::size_t>(iw) * 4));
+        }
+        for (int n = 0; n < 400; ++n) {
+            PaintImage* image = random() % 5 ? images[random() % images.size()].get() : nullptr;
+            const PaintBlend blend = random() % 4 ? PaintBlend::Normal : PaintBlend::Add;
+            const PaintColor color = random() % 3 ? PaintColor{} : PaintColor{byte(), byte(), byte(), byte()};
+            const Vec2 centre{real(-0.2 * w, 1.2 * w), real(-0.2 * h, 1.2 * h)};
+            // Mostly sprite-sized, now and then one across most of the frame.
+            const double unit = 0.05 * std::max(w, h);
+            const float size = random() % 40 ? real(0.5, 2.0 * unit) : real(2.0 * unit, 8.0 * unit);
+            const float rad = random() % 2 ? 0.f : real(0, 2 * std::numbers::pi);
+            const Vec2 ax{std::cos(rad) * size, std::sin(rad) * size};
+            const Vec2 ay{-std::sin(rad) * size * 0.7f, std::cos(rad) * size * 0.7f};
+            if (random() % 10) {
+                const PaintVertex c[4] = {{centre - ax - ay, 0, 1, color},
+                                          {centre + ax - ay, 1, 1, color},
+                                          {centre + ax + ay, 1, 0, color},
+                                          {centre - ax + ay, 0, 0, color}};
+                batch.quad(image, blend, c);
+            } else {
+                std::vector<PaintVertex> strip;
+                for (int i = 0; i < 8; ++i) {
+                    const Vec2 at = centre + ax * (static_cast<float>(i) / 4.f);
+                    const float v = static_cast<float>(i) / 7.f;
+                    const PaintColor shade{byte(), byte(), byte(), byte()};
+                    strip.push_back({at + ay, 0, v, shade});
+                    strip.push_back({at - ay, 1, v, shade});
+                }
+                batch.strip(image, blend, strip);
+            }
+        }
+    }
+};
+
+// Restores the default thread count however a test ends.
+struct ThreadCount {
+    ~ThreadCount() { RasterWorkers::setThreads(0); }
+};
+
+TEST(RasterPainter, AFrameDrawnOnAnyNumberOfThreadsIsTheSameBytes) {
+    ThreadCount restore;
+    // Heights that cut into whole bands, a last short band, and fewer rows
+    // than a band.
+    for (auto [w, h] : {std::pair{1280, 720}, {301, 517}, {640, 7}}) {
+        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+        RasterPainter painter;
+        const RandomFrame frame(painter, w, h, static_cast<unsigned>(w + h));
+        RasterWorkers::setThreads(1);
+        painter.paint(w, h, frame.batch);
+        const RasterCanvas& c = painter.canvas();
+        const std::vector<std::uint8_t> one(c.pixels(), c.pixels() + c.pitch() * static_cast<std::size_t>(h));
+        // Enough drawn that a band left out or drawn twice would show.
+        int drawn = 0;
+        for (std::size_t i = 0; i < one.size(); i += 4)
+            drawn += one[i] != 0 || one[i + 1] != 0 || one[i + 2] != 0;
+        ASSERT_GT(drawn, w * h / 2);
+        // 3 twice: a frame drawn over the last must not keep any of it.
+        for (int threads : {2, 3, 3, 8}) {
+            RasterWorkers::setThreads(threads);
+            painter.paint(w, h, frame.batch);
+            ASSERT_EQ(std::memcmp(c.pixels(), one.data(), one.size()), 0) << threads << " threads";
+        }
+    }
+}
+
+TEST(RasterWorkers, EveryPieceIsDoneOnceWhoeverAsks) {
+    // Pieces against threads, and two callers at once: the one that finds
+    // the workers busy does its pieces itself.
+    for (auto [threads, count] : {std::pair{1, 5}, {4, 1}, {4, 3}, {8, 100}, {64, 7}}) {
+        std::vector<std::atomic<int>> done(static_cast<std::size_t>(count) * 2);
+        auto work = [&](std::size_t offset) {
+            return [&, offset](int i) { done[offset + static_cast<std::size_t>(i)].fetch_add(1); };
+        };
+        std::thread other(
+            [&] { RasterWorkers::shared().run(threads, count, work(static_cast<std::size_t>(count))); });
+        RasterWorkers::shared().run(threads, count, work(0));
+        other.join();
+        for (std::size_t i = 0; i < done.size(); ++i)
+            EXPECT_EQ(done[i].load(), 1)
+                << threads << " threads, piece " << i % static_cast<std::size_t>(count);
+    }
 }
 
 } // namespace

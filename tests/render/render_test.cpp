@@ -750,6 +750,35 @@ TEST_F(RenderTest, ArtOfAnotherSizeIsStretchedOverTheManifestsSize) {
     EXPECT_EQ(litIn({412, 440, 200, 60}, 4.f), 0) << "nothing above it";
 }
 
+TEST_F(RenderTest, ArtOutOfSightIsNotDecodedUntilItComesIntoView) {
+    useOutput(2048, 1152);
+    // 8 x 8 points round each place, just clear of each side of the frame,
+    // and one whose parent has taken it out of view.
+    const Vec2 beside[] = {{-4.5f, 384}, {1028.5f, 384}, {512, 772.5f}, {512, -4.5f}};
+    std::vector<Sprite*> out;
+    for (Vec2 at : beside) out.push_back(sprite(kWhiteImage, at));
+    Node* away = Node::create();
+    away->setPosition(-3000, 0);
+    scene->addChild(away);
+    out.push_back(sprite(kWhiteImage, {512, 384}, away));
+    // In view but wholly transparent.
+    Sprite* clear = sprite(kQuadrants, {512, 384});
+    clear->setOpacity(0);
+    draw();
+    EXPECT_FALSE(out[0]->texture()->decoded());
+    EXPECT_FALSE(clear->texture()->decoded());
+    EXPECT_EQ(litIn({0, 0, 1024, 768}, 4.f), 0);
+
+    // A point into the frame: decoded and drawn.
+    out[0]->setPosition(-3.5f, 384);
+    clear->setOpacity(255);
+    draw();
+    EXPECT_TRUE(out[0]->texture()->decoded());
+    EXPECT_TRUE(clear->texture()->decoded());
+    EXPECT_TRUE(near(at(0.25f, 384), kWhite));
+    EXPECT_TRUE(near(at(505, 390), kRed));
+}
+
 TEST_F(RenderTest, TexturesUploadOnceAndComeBackAfterTheSurfaceIsRestored) {
     Sprite* a = sprite(kQuadrants, {300, 200});
     sprite(kQuadrants, {600, 200});

@@ -102,17 +102,21 @@ void RasterCanvas::resize(int width, int height) {
     pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
 }
 
-void RasterCanvas::clear(PaintColor color) {
-    if (pixels_.empty()) return;
+void RasterCanvas::clear(PaintColor color, int firstRow, int endRow) {
+    firstRow = std::max(firstRow, 0);
+    endRow = std::min(endRow, height_);
+    if (pixels_.empty() || firstRow >= endRow) return;
     // One row by hand, the others copied from it.
     const std::size_t row = pitch();
+    std::uint8_t* band = &pixels_[static_cast<std::size_t>(firstRow) * row];
     for (std::size_t i = 0; i < row; i += 4) {
-        pixels_[i] = color.r;
-        pixels_[i + 1] = color.g;
-        pixels_[i + 2] = color.b;
-        pixels_[i + 3] = color.a;
+        band[i] = color.r;
+        band[i + 1] = color.g;
+        band[i + 2] = color.b;
+        band[i + 3] = color.a;
     }
-    for (std::size_t at = row; at < pixels_.size(); at += row) std::memcpy(&pixels_[at], pixels_.data(), row);
+    const std::size_t end = static_cast<std::size_t>(endRow - firstRow) * row;
+    for (std::size_t at = row; at < end; at += row) std::memcpy(band + at, band, row);
 }
 
 PaintColor RasterCanvas::pixel(int x, int y) const {
@@ -122,8 +126,10 @@ PaintColor RasterCanvas::pixel(int x, int y) const {
 }
 
 void RasterCanvas::triangle(const RasterImage* image, PaintBlend blend, const PaintVertex& a,
-                            const PaintVertex& b, const PaintVertex& c) {
-    if (width_ <= 0 || height_ <= 0 || (image && image->empty())) return;
+                            const PaintVertex& b, const PaintVertex& c, int firstRow, int endRow) {
+    firstRow = std::max(firstRow, 0);
+    endRow = std::min(endRow, height_);
+    if (width_ <= 0 || firstRow >= endRow || (image && image->empty())) return;
     const PaintVertex* v[3] = {&a, &b, &c};
     for (const PaintVertex* p : v)
         if (!std::isfinite(p->at.x) || !std::isfinite(p->at.y)) return;
@@ -146,11 +152,15 @@ void RasterCanvas::triangle(const RasterImage* image, PaintBlend blend, const Pa
         maxY = std::max(maxY, static_cast<double>(p->at.y));
     }
     if (maxX < 0 || maxY < 0 || minX > width_ || minY > height_) return;
-    // One pixel to spare on each side: the inside test decides.
+    // One pixel to spare on each side: the inside test decides. Rows
+    // outside the band are cut off here, before anything else is worked
+    // out: every row is drawn from the triangle alone, whichever rows come
+    // before it.
+    const int top = std::max(clampIndex(std::floor(minY - 0.5), 0, height_ - 1), firstRow);
+    const int bottom = std::min(clampIndex(std::ceil(maxY - 0.5), 0, height_ - 1), endRow - 1);
+    if (top > bottom) return;
     const int left = clampIndex(std::floor(minX - 0.5), 0, width_ - 1);
     const int right = clampIndex(std::ceil(maxX - 0.5), 0, width_ - 1);
-    const int top = clampIndex(std::floor(minY - 0.5), 0, height_ - 1);
-    const int bottom = clampIndex(std::ceil(maxY - 0.5), 0, height_ - 1);
 
     const Edge edges[3] = {{*v[0], *v[1]}, {*v[1], *v[2]}, {*v[2], *v[0]}};
 

@@ -20,7 +20,10 @@
 //     vertex colour, then blended as PaintBlend says; the canvas keeps its
 //     own alpha the way SDL does (Normal: a + d(1 - a); Add: unchanged);
 //     the arithmetic, in whole numbers, is in RasterShade.h.
-// The same input always gives the same bytes.
+// The same input always gives the same bytes, and so does any cut of the
+// canvas into bands of rows drawn apart (a band takes exactly the pixels of
+// its rows that the whole canvas would), so a frame can be shared out to
+// threads band by band.
 #include "engine/render/backends/Paint.h"
 
 #include <cstddef>
@@ -35,10 +38,17 @@ class RasterCanvas {
   public:
     // Sizes that are not positive make an empty canvas (0 x 0).
     void resize(int width, int height);
-    void clear(PaintColor color);
+    void clear(PaintColor color) { clear(color, 0, height_); }
     // `image` may be null (a flat colour) or empty (draws nothing).
     void triangle(const RasterImage* image, PaintBlend blend, const PaintVertex& a, const PaintVertex& b,
-                  const PaintVertex& c);
+                  const PaintVertex& c) {
+        triangle(image, blend, a, b, c, 0, height_);
+    }
+    // The same in the band of rows firstRow..endRow-1 only (clipped to the
+    // canvas); the rest of the canvas is left alone.
+    void clear(PaintColor color, int firstRow, int endRow);
+    void triangle(const RasterImage* image, PaintBlend blend, const PaintVertex& a, const PaintVertex& b,
+                  const PaintVertex& c, int firstRow, int endRow);
 
     int width() const { return width_; }
     int height() const { return height_; }

@@ -2,6 +2,9 @@
 
 #include "engine/render/backends/PaintBatch.h"
 #include "engine/render/backends/RasterImage.h"
+#include "engine/render/backends/RasterWorkers.h"
+
+#include <algorithm>
 
 #include <new>
 
@@ -19,6 +22,12 @@ const RasterImage* rasterOf(PaintImage* image) {
     return image ? &static_cast<RasterPaintImage*>(image)->image : nullptr;
 }
 
+// Rows a band of the frame: 24 bands at 768 rows, a few for each thread so
+// one held up by a busy machine or a crowded part of the picture is made up
+// for by the others. Every band looks at every triangle, which costs little
+// next to drawing them.
+constexpr int kBandRows = 32;
+
 } // namespace
 
 std::unique_ptr<PaintImage> RasterPainter::makeImage(const std::uint8_t* rgba, int width, int height,
@@ -34,15 +43,25 @@ std::unique_ptr<PaintImage> RasterPainter::makeImage(const std::uint8_t* rgba, i
 
 void RasterPainter::paint(int width, int height, const PaintBatch& batch) {
     if (canvas_.width() != width || canvas_.height() != height) canvas_.resize(width, height);
-    canvas_.clear({0, 0, 0, 255});
-    for (const PaintBatch::Run& run : batch.runs()) {
-        const RasterImage* image = rasterOf(run.image);
-        const std::vector<PaintVertex>& v = run.vertices;
-        const std::vector<int>& k = run.indices;
-        for (std::size_t i = 0; i + 2 < k.size(); i += 3)
-            canvas_.triangle(image, run.blend, v[static_cast<std::size_t>(k[i])],
-                             v[static_cast<std::size_t>(k[i + 1])], v[static_cast<std::size_t>(k[i + 2])]);
-    }
+    const int threads = RasterWorkers::threads();
+    const int rows = canvas_.height();
+    const int bandRows = threads > 1 ? kBandRows : std::max(rows, 1);
+    const int bands = (rows + bandRows - 1) / bandRows;
+    // In each band every triangle in order, as the whole frame would have
+    // them: the bands share no pixel, so they may go in any order.
+    RasterWorkers::shared().run(threads, bands, [&](int band) {
+        const int first = band * bandRows, end = std::min(rows, first + bandRows);
+        canvas_.clear({0, 0, 0, 255}, first, end);
+        for (const PaintBatch::Run& run : batch.runs()) {
+            const RasterImage* image = rasterOf(run.image);
+            const std::vector<PaintVertex>& v = run.vertices;
+            const std::vector<int>& k = run.indices;
+            for (std::size_t i = 0; i + 2 < k.size(); i += 3)
+                canvas_.triangle(image, run.blend, v[static_cast<std::size_t>(k[i])],
+                                 v[static_cast<std::size_t>(k[i + 1])], v[static_cast<std::size_t>(k[i + 2])],
+                                 first, end);
+        }
+    });
 }
 
 } // namespace eng

@@ -69,6 +69,21 @@ void rectCorners(const AffineTransform& t, float x, float y, float w, float h, b
     out[3] = {t.apply({x, y + h}), u0, vTop, color};
 }
 
+// Whether a quad lies wholly beside the output (or has a corner that is
+// not finite): then no painter draws a pixel of it. The test is the
+// rasteriser's own for a triangle, on the box of all four corners.
+bool offOutput(const PaintVertex (&c)[4], int outW, int outH) {
+    float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    for (const PaintVertex& p : c) {
+        if (!std::isfinite(p.at.x) || !std::isfinite(p.at.y)) return true;
+        minX = std::min(minX, p.at.x);
+        maxX = std::max(maxX, p.at.x);
+        minY = std::min(minY, p.at.y);
+        maxY = std::max(maxY, p.at.y);
+    }
+    return maxX < 0 || maxY < 0 || minX > static_cast<float>(outW) || minY > static_cast<float>(outH);
+}
+
 PaintBlend blendOf(bool additive) {
     return additive ? PaintBlend::Add : PaintBlend::Normal;
 }
@@ -276,6 +291,8 @@ void SdlRenderer::render(Scene* scene) {
     const Size design = Engine::exists() ? Engine::get().winSize() : Size{};
     const AffineTransform root = designToOutput(outW, outH, design);
     textScale_ = std::fabs(root.d);
+    outW_ = outW;
+    outH_ = outH;
     if (scene) visit(scene, root);
     painter_->paint(outW, outH, batch_);
     // The batch names images that may go before the next frame.
@@ -307,8 +324,7 @@ void SdlRenderer::visit(Node* node, const AffineTransform& parentToOutput) {
 
 void SdlRenderer::drawSprite(const Sprite& sprite, const AffineTransform& toOutput) {
     Texture* texture = sprite.texture();
-    PaintImage* image = imageFor(texture);
-    if (!image) return;
+    if (!texture || !texture->valid()) return;
     const PaintColor color = tint(sprite);
     if (color.a == 0) return;
     PaintVertex c[4];
@@ -316,6 +332,12 @@ void SdlRenderer::drawSprite(const Sprite& sprite, const AffineTransform& toOutp
     // to the place the game laid out for them.
     const Size shown = texture->size();
     rectCorners(toOutput, 0, 0, shown.width, shown.height, sprite.isFlipX(), sprite.isFlipY(), color, c);
+    // A sprite that draws nothing never has its file decoded: scenes keep
+    // much of their art out of sight (shelves further down the aisle, panels
+    // waiting to slide in), and decoding is most of a first picture's cost.
+    if (offOutput(c, outW_, outH_)) return;
+    PaintImage* image = imageFor(texture);
+    if (!image) return;
     batch_.quad(image, blendOf(sprite.additive()), c);
 }
 

@@ -149,6 +149,7 @@ class SdlRenderer final : public Renderer {
     std::unordered_map<const void*, std::unique_ptr<PaintImage>> images_;
     PaintImage* lastImage_ = nullptr; // the last image imageFor() found, in images_
     float textScale_ = 1.f;           // output pixels per design point, vertically
+    int outW_ = 0, outH_ = 0;         // the frame being walked, in pixels
     bool measures_ = false;
 };
 
