@@ -210,7 +210,7 @@ TEST(ContactSheetLayout, FitsEveryPictureInItsBoxKeepingItsShapeAndNeverEnlarges
 
 TEST(ContactSheetLayout, RefusesSheetsTooLargeToDrawOrEmpty) {
     std::string many = "name\tkind\tsize\tlook\tcolour\tlabel\twhy\n";
-    for (int i = 0; i < 200; ++i) many += row("i" + std::to_string(i) + ".png", "10x10");
+    for (int i = 0; i < 200; ++i) many += row(std::string("i").append(std::to_string(i)).append(".png"), "10x10");
     struct Case {
         const char* what;
         std::string text;
@@ -412,9 +412,10 @@ TEST(ContactSheetCommand, AnswersEachCallWithAStatusAndAMessage) {
     tmp.write("art/red.png", solidPng(40, 30, kRed));
     tmp.write("sheet.tsv", kFolderManifest);
     fs::create_directories(tmp / "taken.png");
-    const std::string art = "'" + (tmp / "art") + "' ";
-    const std::string manifest = " --manifest '" + (tmp / "sheet.tsv") + "'";
-    const std::string sheet = "'" + (tmp / "sheet.png") + "'";
+    // Built by appending: GCC 12 warns (wrongly) on "literal" + a temporary.
+    const std::string art = std::string("'").append(tmp / "art").append("' ");
+    const std::string manifest = std::string(" --manifest '").append(tmp / "sheet.tsv").append("'");
+    const std::string sheet = std::string("'").append(tmp / "sheet.png").append("'");
     struct Case {
         std::string args;
         int status;
