@@ -19,6 +19,7 @@
 #include <cmath>
 #include <new>
 #include <numbers>
+#include <unordered_set>
 
 namespace eng {
 
@@ -213,7 +214,19 @@ PaintImage* SdlRenderer::imageFor(Texture* texture) {
     PaintImage* made = image.get();
     images_.emplace(made, std::move(image));
     texture->rendererHandle = made;
+    texture->releasePixels(); // the image holds its own copy
     return made;
+}
+
+bool SdlRenderer::dropReleasedImages() {
+    if (!Engine::exists()) return false;
+    TextureCache& textures = Engine::get().textures();
+    if (textures.releases() == releasesSeen_) return false;
+    releasesSeen_ = textures.releases();
+    std::unordered_set<const void*> used;
+    textures.forEach([&used](Texture& t) { used.insert(t.rendererHandle); });
+    std::erase_if(images_, [&used](const auto& image) { return !used.count(image.first); });
+    return true;
 }
 
 void SdlRenderer::draw(Scene* scene) {
@@ -251,8 +264,10 @@ void SdlRenderer::render(Scene* scene) {
     const Size design = Engine::exists() ? Engine::get().winSize() : Size{};
     const AffineTransform root = designToOutput(outW, outH, design);
     textScale_ = std::fabs(root.d);
+    const bool released = dropReleasedImages();
     if (scene) visit(scene, root);
     painter_->finish();
+    if (released) text_->dropUndrawn();
     text_->endFrame();
 }
 

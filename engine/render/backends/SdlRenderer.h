@@ -24,8 +24,11 @@
 // borders). Every node is drawn as textured triangles with its full affine
 // transform.
 //
-// Images are uploaded on first draw and kept in Texture::rendererHandle.
-// restoreGraphics() drops every uploaded image; they come back on demand.
+// Images are uploaded on first draw and kept in Texture::rendererHandle; the
+// texture's own pixels go once uploaded. When the texture cache lets go of
+// textures (a scene change), the next draw drops their uploads, and the text
+// the new screen does not draw. restoreGraphics() drops every uploaded
+// image; they come back on demand.
 #include "engine/render/Renderer.h"
 
 #include <cstdint>
@@ -114,6 +117,9 @@ class SdlRenderer final : public Renderer {
     // The uploaded image of `texture`, made on first use; null when it has
     // no pixels or the upload failed.
     PaintImage* imageFor(Texture* texture);
+    // Drops the uploads of textures the cache let go of since the last look;
+    // true when there were any.
+    bool dropReleasedImages();
     // Shows the finished frame in the window.
     void present();
     bool readRgba(std::vector<std::uint8_t>& rgba, int& w, int& h);
@@ -130,7 +136,8 @@ class SdlRenderer final : public Renderer {
     // Every image this renderer made: a handle found on a Texture that is not
     // in here belongs to someone else and is not ours to use.
     std::unordered_map<const void*, std::unique_ptr<PaintImage>> images_;
-    float textScale_ = 1.f; // output pixels per design point, vertically
+    std::uint64_t releasesSeen_ = 0; // TextureCache::releases() at the last look
+    float textScale_ = 1.f;          // output pixels per design point, vertically
     bool measures_ = false;
 };
 
