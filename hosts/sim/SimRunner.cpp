@@ -9,6 +9,7 @@
 #include "engine/platform/Engine.h"
 #include "hosts/sim/SceneDump.h"
 #include "hosts/sim/Screenshot.h"
+#include "hosts/sim/ScriptInput.h"
 #include "hosts/sim/SimHostCalls.h"
 #include "hosts/sim/TempFolder.h"
 #include "hosts/sim/TraceWriter.h"
@@ -65,33 +66,8 @@ class Player {
 
     // Returns kExitOk, or the status the failing command ends the run with.
     int play(const ScriptCommand& c) {
+        if (playInput(engine_, c)) return kExitOk;
         switch (c.op) {
-        case Op::Frames:
-            frames(c.frames);
-            break;
-        case Op::Down:
-            touch(&eng::Engine::touchDown, c.touchId, c.x1, c.y1);
-            break;
-        case Op::Move:
-            touch(&eng::Engine::touchMove, c.touchId, c.x1, c.y1);
-            break;
-        case Op::Up:
-            touch(&eng::Engine::touchUp, c.touchId, c.x1, c.y1);
-            break;
-        case Op::Cancel:
-            touch(&eng::Engine::touchCancel, c.touchId, c.x1, c.y1);
-            break;
-        case Op::Tap:
-            touch(&eng::Engine::touchDown, 0, c.x1, c.y1);
-            engine_.frame();
-            touch(&eng::Engine::touchUp, 0, c.x1, c.y1);
-            break;
-        case Op::Drag:
-            drag(c);
-            break;
-        case Op::Back:
-            engine_.backKey();
-            break;
         case Op::Background:
             entry_.enterBackground();
             break;
@@ -105,39 +81,13 @@ class Player {
             return dump(c);
         case Op::Screenshot:
             return screenshot(c);
+        default:
+            break; // input, played above
         }
         return kExitOk;
     }
 
   private:
-    using TouchFn = void (eng::Engine::*)(int, float, float);
-
-    void frames(std::int64_t n) {
-        for (std::int64_t i = 0; i < n; ++i) engine_.frame();
-    }
-
-    // World point to the view of the --size frame, through the engine's own
-    // conversion, so a tap lands where the engine will map it back.
-    void touch(TouchFn fn, int id, float x, float y) {
-        const eng::Vec2 v = engine_.convertToUI({x, y});
-        (engine_.*fn)(id, v.x, v.y);
-    }
-
-    void drag(const ScriptCommand& c) {
-        touch(&eng::Engine::touchDown, 0, c.x1, c.y1);
-        engine_.frame();
-        const std::int64_t n = c.frames;
-        for (std::int64_t i = 1; i <= n; ++i) {
-            // The last step lands exactly on the end point, whatever rounding did.
-            const double t = static_cast<double>(i) / static_cast<double>(n);
-            const float x = i == n ? c.x2 : static_cast<float>(c.x1 + (c.x2 - c.x1) * t);
-            const float y = i == n ? c.y2 : static_cast<float>(c.y1 + (c.y2 - c.y1) * t);
-            touch(&eng::Engine::touchMove, 0, x, y);
-            engine_.frame();
-        }
-        touch(&eng::Engine::touchUp, 0, c.x2, c.y2);
-    }
-
     int dump(const ScriptCommand& c) {
         std::ofstream f(c.file, std::ios::binary | std::ios::trunc);
         if (f) f << dumpScene(engine_) << '\n';
