@@ -24,16 +24,12 @@
 
 namespace eng {
 
+class TextureCache;
+
+// Made by the texture cache only: a renderer knows a texture gone from the
+// cache as one whose upload it may drop.
 class Texture : public Ref {
   public:
-    // The image `name` from `files`, every root's file of that name in search
-    // order; `expected` is the manifest's size for it, or null.
-    static Texture* open(const std::string& name, std::vector<std::string> files, const PixelSize* expected);
-    // An image already decoded in memory: `rgba` must hold width*height*4
-    // bytes, otherwise the texture is 0 x 0 with no pixels.
-    Texture(std::string name, int width, int height, std::vector<std::uint8_t> rgba);
-    ~Texture() override;
-
     const std::string& name() const { return name_; }
     // The file the pixels come from (or will, until a decode fails); empty
     // for a stand-in and for pixels made in memory.
@@ -74,7 +70,15 @@ class Texture : public Ref {
     void* rendererHandle = nullptr;
 
   private:
+    friend class TextureCache;
+    // The image `name` from `files`, every root's file of that name in search
+    // order; `expected` is the manifest's size for it, or null.
+    static Texture* open(const std::string& name, std::vector<std::string> files, const PixelSize* expected);
+    // An image already decoded in memory: `rgba` must hold width*height*4
+    // bytes, otherwise the texture is 0 x 0 with no pixels.
+    Texture(std::string name, int width, int height, std::vector<std::uint8_t> rgba);
     Texture(std::string name, std::vector<std::string> files, PixelSize pixels, PixelSize shown);
+    ~Texture() override;
 
     std::string name_;
     PixelSize shown_;
