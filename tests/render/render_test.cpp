@@ -737,31 +737,47 @@ TEST_F(RenderTest, ChangingTextKeepsTheNumberOfTextTexturesBounded) {
 }
 
 // The uploads of a screen left behind go at the first draw of the next,
-// with the text it no longer shows; an image both show keeps its upload,
-// and no texture keeps its own copy of pixels it uploaded.
+// with the text it no longer shows, and an image both show keeps its
+// upload; in a window, which keeps its uploads, the texture lets go of its
+// own pixels, while a picture in memory (made for one screenshot and gone)
+// leaves them for the next.
 TEST_F(RenderTest, AScreenLeftBehindTakesItsUploadsWithIt) {
-    useOutput(2048, 1152);
-    sprite(kQuadrants, {300, 200});
-    Sprite* kept = sprite(kWhiteImage, {600, 200});
-    Label* old = Label::create("Gone", "Cheeseburger", 30);
-    old->setPosition(512, 600);
-    scene->addChild(old);
-    engine->frames(1);
-    EXPECT_EQ(renderer->liveTextureCount(), 3u);
-    void* upload = kept->texture()->rendererHandle;
-    EXPECT_FALSE(kept->texture()->holdsPixels());
+    for (const bool window : {false, true}) {
+        SCOPED_TRACE(window ? "window" : "offscreen");
+        if (window) {
+            setenv("SDL_RENDER_DRIVER", "software", 1);
+            renderer.reset();
+            std::string error;
+            renderer = SdlRenderer::createWindow("render test", 2048, 1152, 0, &error);
+            unsetenv("SDL_RENDER_DRIVER");
+            ASSERT_TRUE(renderer) << error;
+            engine->setRenderer(renderer.get());
+        } else {
+            useOutput(2048, 1152);
+        }
+        sprite(kQuadrants, {300, 200});
+        Sprite* kept = sprite(kWhiteImage, {600, 200});
+        Label* old = Label::create("Gone", "Cheeseburger", 30);
+        old->setPosition(512, 600);
+        scene->addChild(old);
+        engine->frames(1);
+        EXPECT_EQ(renderer->liveTextureCount(), 3u);
+        void* upload = kept->texture()->rendererHandle;
+        EXPECT_EQ(kept->texture()->holdsPixels(), !window);
 
-    scene = Scene::create();
-    Sprite* again = sprite(kWhiteImage, {512, 384});
-    Label* fresh = Label::create("Here", "Cheeseburger", 30);
-    fresh->setPosition(512, 600);
-    scene->addChild(fresh);
-    engine->replaceScene(scene);
-    engine->frames(2);
-    EXPECT_EQ(renderer->liveTextureCount(), 2u) << "the white image and the new line";
-    EXPECT_EQ(again->texture()->rendererHandle, upload);
-    EXPECT_TRUE(near(at(512, 384), kWhite));
-    EXPECT_EQ(engine->textures().size(), 1u);
+        scene = Scene::create();
+        Sprite* again = sprite(kWhiteImage, {512, 384});
+        Label* fresh = Label::create("Here", "Cheeseburger", 30);
+        fresh->setPosition(512, 600);
+        scene->addChild(fresh);
+        engine->replaceScene(scene);
+        engine->frames(2);
+        EXPECT_EQ(renderer->liveTextureCount(), 2u) << "the white image and the new line";
+        EXPECT_EQ(again->texture()->rendererHandle, upload);
+        EXPECT_TRUE(near(at(512, 384), kWhite));
+        EXPECT_EQ(engine->textures().size(), 1u);
+        scene->removeAllChildren();
+    }
 }
 
 // --- output --------------------------------------------------------------

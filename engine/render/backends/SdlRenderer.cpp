@@ -214,7 +214,10 @@ PaintImage* SdlRenderer::imageFor(Texture* texture) {
     PaintImage* made = image.get();
     images_.emplace(made, std::move(image));
     texture->rendererHandle = made;
-    texture->releasePixels(); // the image holds its own copy
+    // A window keeps its images as long as it is open, so the texture's copy
+    // can go. A picture in memory is mostly made for one screenshot and gone
+    // again: the next one would have to decode every image anew.
+    if (window_) texture->releasePixels();
     return made;
 }
 

@@ -24,8 +24,8 @@
 // borders). Every node is drawn as textured triangles with its full affine
 // transform.
 //
-// Images are uploaded on first draw and kept in Texture::rendererHandle; the
-// texture's own pixels go once uploaded. When the texture cache lets go of
+// Images are uploaded on first draw and kept in Texture::rendererHandle; in a
+// window the texture's own pixels go once uploaded. When the texture cache lets go of
 // textures (a scene change), the next draw drops their uploads, and the text
 // the new screen does not draw. restoreGraphics() drops every uploaded
 // image; they come back on demand.
