@@ -134,10 +134,9 @@ bool Engine::frame() {
     ++frameCount_;
     scheduler_.beginFrame(frameCount_);
     actions_.beginFrame(frameCount_);
-    // The old scene's images go before the new scene's are first drawn, so a
-    // scene change never holds both screens' pixels: those of nodes that
-    // are gone now, and those of nodes its actions kept until the pool
-    // lets them go at the end of the frame.
+    // The old scene's images go before the new scene's are first drawn:
+    // those of its nodes that are gone go now, those of nodes its actions
+    // kept until the pool lets them go at the end of this frame.
     const bool newScene = applySceneChange();
     if (newScene) textures_.releaseUnused();
     deliverInput();
