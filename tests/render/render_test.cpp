@@ -91,6 +91,18 @@ class RenderTest : public EngineFixture {
         engine->setRenderer(renderer.get());
     }
 
+    // A w x h window on SDL's software renderer (what a machine without
+    // working OpenGL gets); SDL's dummy display stands in for a screen.
+    void useSoftwareWindow(int w, int h) {
+        setenv("SDL_RENDER_DRIVER", "software", 1);
+        renderer.reset();
+        std::string error;
+        renderer = SdlRenderer::createWindow("render test", w, h, 0, &error);
+        unsetenv("SDL_RENDER_DRIVER");
+        ASSERT_TRUE(renderer) << error;
+        engine->setRenderer(renderer.get());
+    }
+
     Sprite* sprite(const char* image, Vec2 at, Node* parent = nullptr, int z = 0) {
         Sprite* s = Sprite::create(image);
         s->setPosition(at);
@@ -745,13 +757,7 @@ TEST_F(RenderTest, AScreenLeftBehindTakesItsUploadsWithIt) {
     for (const bool window : {false, true}) {
         SCOPED_TRACE(window ? "window" : "offscreen");
         if (window) {
-            setenv("SDL_RENDER_DRIVER", "software", 1);
-            renderer.reset();
-            std::string error;
-            renderer = SdlRenderer::createWindow("render test", 2048, 1152, 0, &error);
-            unsetenv("SDL_RENDER_DRIVER");
-            ASSERT_TRUE(renderer) << error;
-            engine->setRenderer(renderer.get());
+            ASSERT_NO_FATAL_FAILURE(useSoftwareWindow(2048, 1152));
         } else {
             useOutput(2048, 1152);
         }
@@ -890,13 +896,7 @@ TEST_F(RenderTest, AnyNodeDrawsOnlyWhatCoversTheFrameAtAnySize) {
 // OpenGL gets) draws through our rasteriser and shows the frame; SDL's
 // dummy display stands in for a screen.
 TEST_F(RenderTest, ASoftwareWindowShowsAFullHdFrameDrawnByOurRasteriser) {
-    setenv("SDL_RENDER_DRIVER", "software", 1);
-    renderer.reset();
-    std::string error;
-    renderer = SdlRenderer::createWindow("render test", 1920, 1080, 0, &error);
-    unsetenv("SDL_RENDER_DRIVER");
-    ASSERT_TRUE(renderer) << error;
-    engine->setRenderer(renderer.get());
+    ASSERT_NO_FATAL_FAILURE(useSoftwareWindow(1920, 1080));
     EXPECT_TRUE(renderer->rasterises());
     EXPECT_FALSE(renderer->isOffscreen());
     ASSERT_EQ(renderer->outputWidth(), 1920);
