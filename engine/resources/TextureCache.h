@@ -34,7 +34,7 @@ class TextureCache {
     void setDrawScale(float x, float y);
 
     // The texture for `name`, loading its header on first use. A caller that
-    // keeps it past the frame holds a reference (nodes do).
+    // keeps it past the next scene change holds a reference (nodes do).
     Texture* get(const std::string& name);
     // A texture made from pixels already in memory (embedded particle images).
     Texture* addDecoded(const std::string& key, int width, int height, std::vector<std::uint8_t> rgba);
