@@ -9,8 +9,11 @@
 // [0, 1] for overshooting curves.
 #include "engine/core/Ref.h"
 
+#include <cstddef>
+
 namespace eng {
 
+class ActionManager;
 class Node;
 
 class Action : public Ref {
@@ -36,6 +39,17 @@ class Action : public Ref {
     Node* target_ = nullptr;
     Node* original_ = nullptr;
     int tag_ = kInvalidTag;
+
+  private:
+    friend class ActionManager;
+    // While the action runs: the manager running it (null otherwise), its
+    // entry there, and its neighbours among the actions of its target in the
+    // order they were added. Kept here so finding, adding and removing a
+    // running action never searches the others.
+    ActionManager* manager_ = nullptr;
+    std::size_t entry_ = 0;
+    Action* prevOnTarget_ = nullptr;
+    Action* nextOnTarget_ = nullptr;
 };
 
 // An action with a known duration (seconds); 0 for instant ones.

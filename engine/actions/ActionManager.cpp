@@ -4,7 +4,8 @@
 #include "engine/core/Log.h"
 #include "engine/nodes/Node.h"
 
-#include <algorithm>
+#include <cassert>
+#include <cstddef>
 
 namespace eng {
 
@@ -24,54 +25,76 @@ void ActionManager::addAction(Action* action, Node* target) {
             "ActionManager::addAction: no action or no target; run the action through the node it moves");
     // One action object runs on one target at a time; a second run of the
     // same object would share its progress, so it is refused.
-    for (const Entry& e : entries_)
-        if (e.alive && e.action.get() == action)
-            return misuse(
-                "ActionManager::addAction running",
-                "ActionManager::addAction: the action is running already; run a clone() of it instead");
+    if (action->manager_)
+        return misuse(
+            "ActionManager::addAction running",
+            "ActionManager::addAction: the action is running already; run a clone() of it instead");
+    action->manager_ = this;
+    action->entry_ = entries_.size();
     entries_.push_back(Entry{RefPtr<Action>(action), RefPtr<Node>(target), frame_, true});
+    OnTarget& on = byTarget_[target];
+    action->prevOnTarget_ = on.last;
+    action->nextOnTarget_ = nullptr;
+    (on.last ? on.last->nextOnTarget_ : on.first) = action;
+    on.last = action;
+    ++on.count;
+    ++live_;
     ++target->actionCount_;
     action->startWithTarget(target);
 }
 
 void ActionManager::retire(std::size_t i) {
     Entry& e = entries_[i];
+    RefPtr<Action> action = std::move(e.action);
+    RefPtr<Node> target = std::move(e.target);
     e.alive = false;
-    dirty_ = true;
-    if (e.target->actionCount_ > 0) --e.target->actionCount_;
-    // The entry still holds the action, so stop() never runs on a freed one.
-    e.action->stop();
+    --live_;
+    Action* a = action.get();
+    const auto on = byTarget_.find(target.get());
+    assert(on != byTarget_.end() && "a live entry's target lists it");
+    (a->prevOnTarget_ ? a->prevOnTarget_->nextOnTarget_ : on->second.first) = a->nextOnTarget_;
+    (a->nextOnTarget_ ? a->nextOnTarget_->prevOnTarget_ : on->second.last) = a->prevOnTarget_;
+    if (--on->second.count == 0) byTarget_.erase(on);
+    a->manager_ = nullptr;
+    a->prevOnTarget_ = a->nextOnTarget_ = nullptr;
+    if (target->actionCount_ > 0) --target->actionCount_;
+    // Held here, so stop() never runs on a freed action; it may add or
+    // remove entries, so `e` is not used past this point.
+    a->stop();
+    // An action or node nobody else holds dies at the end of the frame, not
+    // inside a call such as stopAllActions() made by that very node.
+    action->retain();
+    action->autorelease();
+    target->retain();
+    target->autorelease();
 }
 
 void ActionManager::removeAction(Action* action) {
-    if (!action) return;
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        if (entries_[i].alive && entries_[i].action.get() == action) {
-            retire(i);
-            break;
-        }
-    }
-    compact();
+    if (!action || action->manager_ != this) return;
+    retire(action->entry_);
+    compactIfSparse();
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
     if (!target) return;
-    // Index loop: stop() may add entries.
-    for (std::size_t i = 0; i < entries_.size(); ++i)
-        if (entries_[i].alive && entries_[i].target.get() == target) retire(i);
-    compact();
+    // The first one each time: stop() may add actions to this target (they
+    // go too) or remove others.
+    for (auto on = byTarget_.find(target); on != byTarget_.end(); on = byTarget_.find(target))
+        retire(on->second.first->entry_);
+    compactIfSparse();
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
     if (!target || tag == Action::kInvalidTag) return;
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        const Entry& e = entries_[i];
-        if (e.alive && e.target.get() == target && e.action->tag() == tag) {
-            retire(i);
+    const auto on = byTarget_.find(target);
+    if (on == byTarget_.end()) return;
+    for (Action* a = on->second.first; a; a = a->nextOnTarget_) {
+        if (a->tag() == tag) {
+            retire(a->entry_);
             break;
         }
     }
-    compact();
+    compactIfSparse();
 }
 
 void ActionManager::removeActionsOutside(const Node* root) {
@@ -79,32 +102,30 @@ void ActionManager::removeActionsOutside(const Node* root) {
         while (n && n != root) n = n->parent();
         return n != nullptr;
     };
+    ++walking_;
     for (std::size_t i = 0; i < entries_.size(); ++i)
         if (entries_[i].alive && !under(entries_[i].target.get())) retire(i);
-    compact();
+    --walking_;
+    compactIfSparse();
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
     if (!target || tag == Action::kInvalidTag) return nullptr;
-    for (const Entry& e : entries_)
-        if (e.alive && e.target.get() == target && e.action->tag() == tag) return e.action.get();
+    const auto on = byTarget_.find(target);
+    if (on == byTarget_.end()) return nullptr;
+    for (Action* a = on->second.first; a; a = a->nextOnTarget_)
+        if (a->tag() == tag) return a;
     return nullptr;
 }
 
 unsigned ActionManager::numberOfRunningActions(const Node* target) const {
-    return static_cast<unsigned>(std::count_if(entries_.begin(), entries_.end(), [target](const Entry& e) {
-        return e.alive && e.target.get() == target;
-    }));
-}
-
-std::size_t ActionManager::size() const {
-    return static_cast<std::size_t>(
-        std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.alive; }));
+    const auto on = byTarget_.find(target);
+    return on == byTarget_.end() ? 0u : on->second.count;
 }
 
 void ActionManager::update(double dt) {
-    if (iterating_) return;
-    iterating_ = true;
+    if (walking_) return;
+    ++walking_;
     // An entry added in this frame (by input, a timer or a call-back of this
     // very pass) carries this frame's number and waits for the next frame.
     const std::size_t n = entries_.size();
@@ -114,37 +135,39 @@ void ActionManager::update(double dt) {
             if (!e.alive || e.addedFrame >= frame_ || e.target->paused_) continue;
         }
         // step() may push entries (moving the vector), so no reference to the
-        // entry is held across it; the raw action stays valid because dead
-        // entries are only released by compact(), after the pass.
+        // entry is held across it; the raw action stays valid because a
+        // retired entry's action waits in the autorelease pool.
         Action* a = entries_[i].action.get();
         a->step(dt);
         if (entries_[i].alive && a->isDone()) retire(i);
     }
-    iterating_ = false;
-    compact();
+    --walking_;
+    compactIfSparse();
 }
 
 void ActionManager::clear() {
+    ++walking_;
     for (std::size_t i = 0; i < entries_.size(); ++i)
         if (entries_[i].alive) retire(i);
-    compact();
+    --walking_;
+    compactIfSparse();
+}
+
+void ActionManager::compactIfSparse() {
+    // Each compaction moves the live entries once, and only after at least
+    // as many removals: removing stays O(1) however many actions run.
+    if (!walking_ && entries_.size() - live_ > live_) compact();
 }
 
 void ActionManager::compact() {
-    if (!dirty_ || iterating_) return;
-    dirty_ = false;
-    // Each dead entry's references go to the autorelease pool: an action or
-    // node nobody else holds dies at the end of the frame, not inside a call
-    // such as stopAllActions() made by that very node, and no destructor can
-    // reach back into entries_ while it is being compacted.
-    for (Entry& e : entries_) {
-        if (e.alive) continue;
-        e.action->retain();
-        e.action->autorelease();
-        e.target->retain();
-        e.target->autorelease();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        if (!entries_[i].alive) continue;
+        if (kept != i) entries_[kept] = std::move(entries_[i]);
+        entries_[kept].action->entry_ = kept;
+        ++kept;
     }
-    std::erase_if(entries_, [](const Entry& e) { return !e.alive; });
+    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(kept), entries_.end());
 }
 
 } // namespace eng

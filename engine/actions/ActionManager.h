@@ -5,9 +5,17 @@
 // action's callback may stop any action, its own included. What a removed
 // entry held is let go through the autorelease pool, so nothing is freed in
 // the middle of a call into the manager.
+//
+// Costs, n running actions in all and k on the target asked about:
+//   addAction, removeAction                      O(1) (amortised)
+//   removeAllActionsFromTarget, ...ByTag, get... O(k)
+//   numberOfRunningActions, size                 O(1)
+//   update, removeActionsOutside                 O(n)
+// Actions step in the order they were added, whatever was removed between.
 #include "engine/core/Ref.h"
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace eng {
@@ -33,7 +41,7 @@ class ActionManager {
     void removeActionsOutside(const Node* root);
     Action* getActionByTag(int tag, const Node* target) const;
     unsigned numberOfRunningActions(const Node* target) const;
-    std::size_t size() const;
+    std::size_t size() const { return live_; }
 
     void beginFrame(std::uint64_t n) { frame_ = n; }
     void update(double dt);
@@ -41,19 +49,32 @@ class ActionManager {
 
   private:
     struct Entry {
-        RefPtr<Action> action;
+        RefPtr<Action> action; // both null once the entry is dead
         RefPtr<Node> target;
         std::uint64_t addedFrame;
         bool alive;
     };
-    // Marks entry i dead, keeps the target's action count and stops the action.
+    // A target's running actions, linked through the actions themselves.
+    struct OnTarget {
+        Action* first = nullptr;
+        Action* last = nullptr;
+        unsigned count = 0;
+    };
+    // Marks entry i dead, unlinks it, keeps the target's action count, stops
+    // the action and hands what the entry held to the autorelease pool.
     void retire(std::size_t i);
+    // Drops dead entries once they outnumber the live ones, unless a pass is
+    // under way.
+    void compactIfSparse();
     void compact();
 
-    std::vector<Entry> entries_;
+    std::vector<Entry> entries_; // in the order the actions were added
+    std::unordered_map<const Node*, OnTarget> byTarget_;
+    std::size_t live_ = 0;
     std::uint64_t frame_ = 0;
-    bool iterating_ = false;
-    bool dirty_ = false;
+    // Passes over entries_ under way (the frame's, clear(), a scene change):
+    // entries keep their places until the last one ends.
+    unsigned walking_ = 0;
 };
 
 } // namespace eng

@@ -10,14 +10,13 @@
 // the fade time; then add the current position if it is far enough away.
 #include "engine/core/Geometry.h"
 #include "engine/nodes/Node.h"
+#include "engine/resources/Texture.h"
 
 #include <span>
 #include <string>
 #include <vector>
 
 namespace eng {
-
-class Texture;
 
 class MotionStreak : public Node {
   public:
@@ -46,8 +45,8 @@ class MotionStreak : public Node {
     float fadeTime() const { return fade_; }
     float minSegment() const { return minSegment_; }
     float strokeWidth() const { return stroke_; }
-    // The ribbon image (owned by the texture cache); null without an engine.
-    Texture* texture() const { return texture_; }
+    // The ribbon image (held from the texture cache); null without an engine.
+    Texture* texture() const { return texture_.get(); }
     // The ribbon image's name, as given at creation.
     const std::string& imageName() const { return image_; }
     // Points the buffer holds at most: one per frame over the fade time.
@@ -61,7 +60,7 @@ class MotionStreak : public Node {
     float minSegment_;
     float stroke_;
     std::string image_;
-    Texture* texture_ = nullptr;
+    RefPtr<Texture> texture_;
     std::size_t capacity_;
     std::vector<Point> points_; // reserved to capacity_ at creation
     std::vector<float> ages_;   // seconds, parallel to points_

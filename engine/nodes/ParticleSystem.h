@@ -16,6 +16,7 @@
 //      particle leaves its parent (it stays alive to the end of the frame).
 #include "engine/core/Geometry.h"
 #include "engine/nodes/Node.h"
+#include "engine/resources/Texture.h"
 
 #include <memory>
 #include <span>
@@ -25,7 +26,6 @@
 namespace eng {
 
 class Random;
-class Texture;
 struct ParticleDefinition;
 
 class ParticleSystem : public Node {
@@ -67,9 +67,9 @@ class ParticleSystem : public Node {
     void setAutoRemoveOnFinish(bool on) { autoRemove_ = on; }
     bool autoRemoveOnFinish() const { return autoRemove_; }
 
-    // The particle image (owned by the texture cache); null for an emitter
+    // The particle image (held from the texture cache); null for an emitter
     // whose file names no image.
-    Texture* texture() const { return texture_; }
+    Texture* texture() const { return texture_.get(); }
     // Draw with additive blending (see ParticleDefinition::isAdditiveBlend).
     bool additive() const;
     // The live particles, in no particular order.
@@ -104,7 +104,7 @@ class ParticleSystem : public Node {
 
     std::shared_ptr<const ParticleDefinition> def_;
     std::string file_;
-    Texture* texture_ = nullptr;
+    RefPtr<Texture> texture_;
     std::vector<Particle> drawn_; // fixed size: capacity(); the first count_ live
     std::vector<Motion> motion_;  // parallel to drawn_
     std::size_t count_ = 0;

@@ -2,12 +2,11 @@
 // An image node. Its content size is the image's pixel size; a missing
 // image gives a 0 x 0 sprite that still positions, scales and runs actions.
 #include "engine/nodes/Node.h"
+#include "engine/resources/Texture.h"
 
 #include <string>
 
 namespace eng {
-
-class Texture;
 
 class Sprite : public Node {
   public:
@@ -18,7 +17,7 @@ class Sprite : public Node {
     // Swaps the image through the texture cache; the content size follows.
     void setImage(const std::string& file);
     void setTexture(Texture* texture);
-    Texture* texture() const { return texture_; }
+    Texture* texture() const { return texture_.get(); }
     // The current image file name ("" for none).
     const std::string& imageName() const;
 
@@ -34,7 +33,8 @@ class Sprite : public Node {
     Sprite();
 
   private:
-    Texture* texture_ = nullptr; // owned by the texture cache
+    // Held, so the cache keeps it while the sprite may draw it.
+    RefPtr<Texture> texture_;
     bool flipX_ = false;
     bool flipY_ = false;
     bool additive_ = false;

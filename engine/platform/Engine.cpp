@@ -90,8 +90,8 @@ void Engine::replaceScene(Scene* scene) {
     next_ = scene;
 }
 
-void Engine::applySceneChange() {
-    if (!next_) return;
+bool Engine::applySceneChange() {
+    if (!next_) return false;
     RefPtr<Scene> incoming = std::move(next_);
     next_.reset();
     if (running_) {
@@ -107,6 +107,7 @@ void Engine::applySceneChange() {
     running_->onEnter();
     running_->onEnterTransitionDidFinish();
     if (observer_) observer_->sceneStarted(running_.get());
+    return true;
 }
 
 void Engine::pause() {
@@ -138,17 +139,23 @@ bool Engine::frame() {
     ++frameCount_;
     scheduler_.beginFrame(frameCount_);
     actions_.beginFrame(frameCount_);
-    applySceneChange();
+    // The old scene's images go before the new scene's are first drawn:
+    // those of its nodes that are gone go now, those of nodes its actions
+    // kept until the pool lets them go at the end of this frame.
+    const bool newScene = applySceneChange();
+    if (newScene) textures_.releaseUnused();
     deliverInput();
     if (!paused_) scheduler_.update(kFrameTime);
     if (renderer_) renderer_->draw(running_.get());
     AutoreleasePool::drain();
+    if (newScene) textures_.releaseUnused();
     return true;
 }
 
 void Engine::setFrameSize(float w, float h) {
     frame_ = {w > 0 ? w : 0, h > 0 ? h : 0};
     if (!hasDesign_) win_ = frame_;
+    updateDrawScale();
 }
 
 void Engine::setDesignResolution(float w, float h, ResolutionPolicy) {
@@ -160,6 +167,12 @@ void Engine::setDesignResolution(float w, float h, ResolutionPolicy) {
     design_ = {w, h};
     win_ = design_;
     hasDesign_ = true;
+    updateDrawScale();
+}
+
+void Engine::updateDrawScale() {
+    if (frame_.width > 0 && frame_.height > 0 && win_.width > 0 && win_.height > 0)
+        textures_.setDrawScale(frame_.width / win_.width, frame_.height / win_.height);
 }
 
 Vec2 Engine::convertToGL(Vec2 view) const {

@@ -2,11 +2,14 @@
 // The engine object: owns the services, the running scene and the frame.
 //
 // One frame, always in this order:
-//   1. apply a pending scene change (old scene exits and is released);
+//   1. apply a pending scene change (old scene exits and is released, and
+//      with it every texture nothing else holds);
 //   2. deliver the input queued since the last frame;
 //   3. unless paused: the scheduler (timers, per-frame updates, actions);
 //   4. draw, when a renderer is attached;
-//   5. release what nobody holds any more (the autorelease pool).
+//   5. release what nobody holds any more (the autorelease pool), and after
+//      a scene change the textures that only the old scene's last
+//      references held.
 // A paused engine still delivers input. A stopped frame loop runs no frames
 // at all; queued input then waits for the loop to start again.
 #include "engine/actions/ActionManager.h"
@@ -147,7 +150,10 @@ class Engine {
         int id;
         Vec2 view;
     };
-    void applySceneChange();
+    // True when a new scene started.
+    bool applySceneChange();
+    // The frame over the design resolution, for the texture cache.
+    void updateDrawScale();
     void deliverInput();
     void deliverTouch(const InputEvent& e);
     void dispatchOne(TouchPhase phase, Touch* t);

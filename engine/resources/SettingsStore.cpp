@@ -129,14 +129,23 @@ SettingsStore::SettingsStore(std::string path) : path_(std::move(path)) {
 
 void SettingsStore::load() {
     values_.clear();
+    onDisk_.clear();
+    // No file: the defaults are what it would hold.
+    onDiskKnown_ = true;
     if (path_.empty()) return;
     std::error_code ec;
+    if (!std::filesystem::exists(path_, ec) && !ec) return;
+    onDiskKnown_ = false;
     if (!std::filesystem::is_regular_file(path_, ec)) return;
     std::ifstream in(path_, std::ios::binary);
     if (!in) return;
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) return;
-    if (auto values = parse(text)) values_ = std::move(*values);
+    if (auto values = parse(text)) {
+        values_ = std::move(*values);
+        onDisk_ = values_;
+        onDiskKnown_ = true;
+    }
 }
 
 bool SettingsStore::getBool(const std::string& key, bool fallback) const {
@@ -152,6 +161,7 @@ void SettingsStore::setBool(const std::string& key, bool value) {
 bool SettingsStore::flush() {
     lastError_.clear();
     if (path_.empty()) return true; // in memory only: nothing to lose
+    if (onDiskKnown_ && values_ == onDisk_) return true;
 
     std::string text(kHeader);
     for (const auto& [key, value] : values_) {
@@ -185,7 +195,10 @@ bool SettingsStore::flush() {
         errno = err;
         return failed(why.c_str(), tmp);
     }
+    // Until the rename is durable too, the next flush writes again.
     if (!syncFolder(path_)) return failed("written, but cannot sync the folder of", path_);
+    onDisk_ = values_;
+    onDiskKnown_ = true;
     return true;
 }
 

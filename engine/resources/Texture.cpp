@@ -2,9 +2,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/resources/AssetPaths.h"
+#include "engine/resources/ImageScale.h"
 #include "engine/resources/PngReader.h"
 #include "engine/resources/StandInImage.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace eng {
@@ -48,7 +50,7 @@ Texture::Texture(std::string name, std::vector<std::string> files, PixelSize pix
     : name_(std::move(name)), shown_(shown), files_(std::move(files)), pixelSize_(pixels) {}
 
 Texture::Texture(std::string name, int width, int height, std::vector<std::uint8_t> rgba)
-    : name_(std::move(name)), decoded_(true) {
+    : name_(std::move(name)), decoded_(true), holds_(true) {
     const bool sizeOk = width > 0 && height > 0 &&
                         rgba.size() == static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
     if (sizeOk) {
@@ -57,6 +59,8 @@ Texture::Texture(std::string name, int width, int height, std::vector<std::uint8
         pixels_ = std::move(rgba);
     }
 }
+
+Texture::~Texture() = default;
 
 Texture* Texture::open(const std::string& name, std::vector<std::string> files, const PixelSize* expected) {
     std::vector<BadFile> bad;
@@ -95,8 +99,9 @@ const std::string& Texture::path() const {
 }
 
 const std::vector<std::uint8_t>& Texture::pixels() const {
-    if (decoded_) return pixels_;
+    if (holds_) return pixels_;
     decoded_ = true;
+    holds_ = true;
     if (!valid()) return pixels_;
 
     std::vector<BadFile> bad;
@@ -105,7 +110,12 @@ const std::vector<std::uint8_t>& Texture::pixels() const {
         const PngRead r = readImage(files_.front(), &rgba);
         if (r.ok()) {
             if (!bad.empty()) report(bad, "\"" + files_.front() + "\" instead");
-            pixelSize_ = {r.width, r.height};
+            // Sides over the kept size are averaged down; a smaller side stays.
+            const PixelSize keep{kept_.width > 0 ? std::min(r.width, kept_.width) : r.width,
+                                 kept_.height > 0 ? std::min(r.height, kept_.height) : r.height};
+            if (keep.width != r.width || keep.height != r.height)
+                rgba = downscaleRgba(rgba, {r.width, r.height}, keep);
+            pixelSize_ = keep;
             pixels_ = std::move(rgba);
             return pixels_;
         }
@@ -117,6 +127,12 @@ const std::vector<std::uint8_t>& Texture::pixels() const {
     pixelSize_ = shown_;
     pixels_ = StandInImage::pixels(shown_.width, shown_.height);
     return pixels_;
+}
+
+void Texture::releasePixels() {
+    if (!holds_ || (files_.empty() && !standIn_)) return;
+    std::vector<std::uint8_t>().swap(pixels_);
+    holds_ = false;
 }
 
 } // namespace eng

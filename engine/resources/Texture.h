@@ -7,6 +7,13 @@
 // one, a stand-in box of the listed size (StandInImage) keeps the place of
 // the picture. Only an image nothing says the size of becomes a 0 x 0
 // texture, which every node accepts.
+//
+// Memory: a listed image is decoded to no more pixels than it is drawn with
+// (its size times the output's pixels per design point, never less than its
+// size); a larger file, an artist's art at twice our sizes, is averaged down
+// at the decode. Nodes that draw a texture hold a reference to it, and the
+// cache lets go of those nobody holds at a scene change; a renderer that
+// keeps its own copy of the pixels lets go of the texture's.
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
 #include "engine/resources/ImageSizes.h"
@@ -17,15 +24,12 @@
 
 namespace eng {
 
+class TextureCache;
+
+// Made by the texture cache only: a renderer knows a texture gone from the
+// cache as one whose upload it may drop.
 class Texture : public Ref {
   public:
-    // The image `name` from `files`, every root's file of that name in search
-    // order; `expected` is the manifest's size for it, or null.
-    static Texture* open(const std::string& name, std::vector<std::string> files, const PixelSize* expected);
-    // An image already decoded in memory: `rgba` must hold width*height*4
-    // bytes, otherwise the texture is 0 x 0 with no pixels.
-    Texture(std::string name, int width, int height, std::vector<std::uint8_t> rgba);
-
     const std::string& name() const { return name_; }
     // The file the pixels come from (or will, until a decode fails); empty
     // for a stand-in and for pixels made in memory.
@@ -39,27 +43,51 @@ class Texture : public Ref {
 
     // The size of pixels(): the file's header until the first decode, the
     // decoded image's after it (another file's, or the stand-in's, when the
-    // first did not decode). It may differ from size(): drawing stretches the
-    // pixels over size(). Ask for pixels() first.
+    // first did not decode; averaged down to the size kept). It may differ
+    // from size(): drawing stretches the pixels over size(). Ask for
+    // pixels() first.
     int pixelWidth() const { return pixelSize_.width; }
     int pixelHeight() const { return pixelSize_.height; }
-    // RGBA8, row 0 at the top, pixelWidth*pixelHeight*4 bytes. Decoded once,
-    // on first use; empty only for a 0 x 0 texture.
+    // RGBA8, row 0 at the top, pixelWidth*pixelHeight*4 bytes. Decoded on
+    // first use, and again after releasePixels(); empty only for a 0 x 0
+    // texture.
     const std::vector<std::uint8_t>& pixels() const;
+    // Whether the first decode has happened (and standIn() is known).
     bool decoded() const { return decoded_; }
+    // Whether the pixels are in memory now.
+    bool holdsPixels() const { return holds_; }
+    // Lets go of the pixels for someone who keeps a copy (the renderer, once
+    // it uploaded them); pixels() decodes them again if asked. Pixels made in
+    // memory have no file to come back from and stay.
+    void releasePixels();
+
+    // Most pixels a side the decode keeps (see the top of this file); the
+    // texture cache sets it from the output's scale.
+    PixelSize keptSize() const { return kept_; }
+    void setKeptSize(PixelSize kept) { kept_ = kept; }
 
     // Renderer-owned handle (e.g. a GPU texture); the renderer sets and frees it.
     void* rendererHandle = nullptr;
 
   private:
+    friend class TextureCache;
+    // The image `name` from `files`, every root's file of that name in search
+    // order; `expected` is the manifest's size for it, or null.
+    static Texture* open(const std::string& name, std::vector<std::string> files, const PixelSize* expected);
+    // An image already decoded in memory: `rgba` must hold width*height*4
+    // bytes, otherwise the texture is 0 x 0 with no pixels.
+    Texture(std::string name, int width, int height, std::vector<std::uint8_t> rgba);
     Texture(std::string name, std::vector<std::string> files, PixelSize pixels, PixelSize shown);
+    ~Texture() override;
 
     std::string name_;
     PixelSize shown_;
+    PixelSize kept_;                         // 0 x 0: the file's own size, however large
     mutable std::vector<std::string> files_; // the one in use first; emptied as decodes fail
     mutable PixelSize pixelSize_;
     mutable std::vector<std::uint8_t> pixels_;
     mutable bool decoded_ = false;
+    mutable bool holds_ = false;
     mutable bool standIn_ = false;
 };
 

@@ -5,12 +5,22 @@
 #include "engine/nodes/Node.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace eng {
 
 Scheduler::Scheduler() {
     timers_.reserve(256);
-    updates_.reserve(64);
+}
+
+Scheduler::~Scheduler() = default;
+
+Scheduler::Timer* Scheduler::find(const Node* target, const TimerKey& key) const {
+    const auto mine = timersOf_.find(target);
+    if (mine == timersOf_.end()) return nullptr;
+    for (Timer* t = mine->second.first; t; t = t->nextOfTarget)
+        if (t->key == key) return t;
+    return nullptr;
 }
 
 void Scheduler::schedule(Node* target, TimerKey key, Callback cb, double interval, unsigned repeat,
@@ -21,99 +31,100 @@ void Scheduler::schedule(Node* target, TimerKey key, Callback cb, double interva
                       "through the node the timer belongs to, with the function to run");
     if (interval < 0) interval = 0;
     if (delay < 0) delay = 0;
-    for (Timer& t : timers_) {
-        if (t.alive && t.target == target && t.key == key) {
-            t.interval = interval;
-            return;
-        }
+    if (Timer* t = find(target, key)) {
+        t->interval = interval;
+        return;
     }
-    timers_.push_back(Timer{target, std::move(key), std::make_shared<Callback>(std::move(cb)), interval,
-                            delay, 0.0, repeat, delay > 0, true, frame_});
+    timers_.push_back(std::make_unique<Timer>(
+        Timer{target, std::move(key), std::move(cb), interval, delay, 0.0, repeat, delay > 0, true, frame_}));
+    Timer* t = timers_.back().get();
+    TargetTimers& mine = timersOf_[target];
+    t->prevOfTarget = mine.last;
+    (mine.last ? mine.last->nextOfTarget : mine.first) = t;
+    mine.last = t;
+    ++liveTimers_;
+}
+
+void Scheduler::retire(Timer* t) {
+    t->alive = false;
+    dirty_ = true;
+    --liveTimers_;
+    const auto mine = timersOf_.find(t->target);
+    assert(mine != timersOf_.end() && "a live timer's target lists it");
+    (t->prevOfTarget ? t->prevOfTarget->nextOfTarget : mine->second.first) = t->nextOfTarget;
+    (t->nextOfTarget ? t->nextOfTarget->prevOfTarget : mine->second.last) = t->prevOfTarget;
+    t->prevOfTarget = t->nextOfTarget = nullptr;
+    if (!mine->second.first) timersOf_.erase(mine);
 }
 
 void Scheduler::unschedule(Node* target, const TimerKey& key) {
-    for (Timer& t : timers_) {
-        if (t.alive && t.target == target && t.key == key) {
-            t.alive = false;
-            dirty_ = true;
-            return;
-        }
-    }
+    if (Timer* t = find(target, key)) retire(t);
 }
 
 void Scheduler::unscheduleAll(Node* target) {
-    for (Timer& t : timers_) {
-        if (t.alive && t.target == target) {
-            t.alive = false;
-            dirty_ = true;
-        }
+    const auto mine = timersOf_.find(target);
+    if (mine == timersOf_.end()) return;
+    for (Timer* t = mine->second.first; t; t = t->nextOfTarget) {
+        t->alive = false;
+        --liveTimers_;
     }
+    timersOf_.erase(mine);
+    dirty_ = true;
 }
 
 bool Scheduler::isScheduled(const Node* target, const TimerKey& key) const {
-    return std::any_of(timers_.begin(), timers_.end(),
-                       [&](const Timer& t) { return t.alive && t.target == target && t.key == key; });
+    return find(target, key) != nullptr;
 }
 
 void Scheduler::scheduleUpdate(Node* target, int priority) {
     if (!target)
         return misuse("Scheduler::scheduleUpdate null",
                       "Scheduler::scheduleUpdate: no target; call scheduleUpdate() on the node to update");
-    for (Update& u : updates_)
-        if (u.alive && u.target == target) return;
-    Update u{target, priority, ++updateSeq_, true, frame_};
-    // Keep the list sorted by priority, then by registration.
-    auto at = std::upper_bound(updates_.begin(), updates_.end(), u, [](const Update& a, const Update& b) {
-        return a.priority != b.priority ? a.priority < b.priority : a.seq < b.seq;
-    });
-    if (iterating_) {
-        // Inserting would move entries under the running loop; append and
-        // let compact() restore the order after the pass.
-        updates_.push_back(u);
-    } else {
-        updates_.insert(at, u);
-    }
-    dirty_ = true;
+    if (updateOf_.count(target)) return;
+    const UpdateAt at{priority, ++updateSeq_};
+    // Appended, and sequence numbers only grow: each list stays in order of
+    // registration. One added during the pass waits for the next frame.
+    updates_[priority].push_back(Update{target, at.seq, true, frame_});
+    updateOf_.emplace(target, at);
 }
 
 void Scheduler::unscheduleUpdate(Node* target) {
-    for (Update& u : updates_) {
-        if (u.alive && u.target == target) {
-            u.alive = false;
-            dirty_ = true;
-        }
-    }
-}
-
-std::size_t Scheduler::timerCount() const {
-    return static_cast<std::size_t>(
-        std::count_if(timers_.begin(), timers_.end(), [](const Timer& t) { return t.alive; }));
+    const auto it = updateOf_.find(target);
+    if (it == updateOf_.end()) return;
+    const UpdateAt at = it->second;
+    updateOf_.erase(it);
+    std::vector<Update>& list = updates_[at.priority];
+    const auto u = std::lower_bound(list.begin(), list.end(), at.seq,
+                                    [](const Update& x, std::uint64_t seq) { return x.seq < seq; });
+    assert(u != list.end() && u->seq == at.seq && "a registered update is in its priority's list");
+    u->alive = false;
+    dirty_ = true;
 }
 
 std::vector<Scheduler::TimerInfo> Scheduler::timersOf(const Node* target) const {
     std::vector<TimerInfo> out;
-    for (const Timer& t : timers_)
-        if (t.alive && t.target == target)
-            out.push_back({t.key, t.interval, t.repeat, (t.useDelay ? t.delay : t.interval) - t.elapsed});
+    const auto mine = timersOf_.find(target);
+    if (mine == timersOf_.end()) return out;
+    for (const Timer* t = mine->second.first; t; t = t->nextOfTarget)
+        out.push_back({t->key, t->interval, t->repeat, (t->useDelay ? t->delay : t->interval) - t->elapsed});
     return out;
 }
 
 void Scheduler::compact() {
     if (!dirty_) return;
-    std::erase_if(timers_, [](const Timer& t) { return !t.alive; });
-    std::erase_if(updates_, [](const Update& u) { return !u.alive; });
-    std::stable_sort(updates_.begin(), updates_.end(), [](const Update& a, const Update& b) {
-        return a.priority != b.priority ? a.priority < b.priority : a.seq < b.seq;
-    });
+    std::erase_if(timers_, [](const std::unique_ptr<Timer>& t) { return !t->alive; });
+    for (auto it = updates_.begin(); it != updates_.end();) {
+        std::erase_if(it->second, [](const Update& u) { return !u.alive; });
+        it = it->second.empty() ? updates_.erase(it) : std::next(it);
+    }
     dirty_ = false;
 }
 
 void Scheduler::update(double dt) {
-    iterating_ = true;
     // Timers. Index loop: callbacks may append (those wait for next frame).
     const std::size_t n = timers_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Timer* t = &timers_[i];
+        Timer* t = timers_[i].get();
         if (!t->alive || t->addedFrame >= frame_ || t->target->paused_) continue;
         t->elapsed += dt;
         const double due = t->useDelay ? t->delay : t->interval;
@@ -126,30 +137,31 @@ void Scheduler::update(double dt) {
         const bool last = t->repeat == 0;
         if (!last && t->repeat != kRepeatForever) --t->repeat;
         const float fired = static_cast<float>(due);
-        // Hold the callback locally: the call may unschedule this timer or
-        // grow the vector under us.
-        std::shared_ptr<Callback> cb = t->cb;
-        if (last) {
-            t->alive = false; // unlinked before it runs
-            dirty_ = true;
+        // A dead timer stays in timers_ until the pass is over, so the call
+        // may unschedule it, or anything else.
+        if (last) retire(t); // unlinked before it runs
+        t->cb(fired);
+    }
+    // Per-frame updates, by priority. A list only grows during the pass (a
+    // list of a new priority is visited too, but all it holds waits).
+    for (auto& [priority, list] : updates_) {
+        const std::size_t m = list.size();
+        for (std::size_t i = 0; i < m; ++i) {
+            const Update u = list[i];
+            if (!u.alive || u.addedFrame >= frame_ || u.target->paused_) continue;
+            u.target->update(static_cast<float>(dt));
         }
-        (*cb)(fired);
     }
-    // Per-frame updates.
-    const std::size_t m = updates_.size();
-    for (std::size_t i = 0; i < m; ++i) {
-        Update u = updates_[i];
-        if (!u.alive || u.addedFrame >= frame_ || u.target->paused_) continue;
-        u.target->update(static_cast<float>(dt));
-    }
-    iterating_ = false;
     compact();
     if (actions_) actions_->update(dt);
 }
 
 void Scheduler::clear() {
     timers_.clear();
+    timersOf_.clear();
+    liveTimers_ = 0;
     updates_.clear();
+    updateOf_.clear();
     dirty_ = false;
 }
 

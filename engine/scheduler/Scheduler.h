@@ -13,10 +13,17 @@
 //    timers but they do not advance.
 // Times are seconds; comparisons allow 1e-6 s so that sums of 1/60 land on
 // the frame they name.
+//
+// Costs, n timers or updates in all and k timers on the target asked about:
+// scheduling, unscheduling and asking about a timer O(k), all of a target's
+// O(k), an update O(log p) for p priorities in use; a frame O(n). Nothing
+// ever searches the other targets' entries.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -45,6 +52,7 @@ class Scheduler {
     Scheduler();
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
+    ~Scheduler();
 
     // Fires first after `delay` (or after `interval` when delay is 0), then
     // every `interval`, `repeat` more times (kRepeatForever for no end).
@@ -64,7 +72,7 @@ class Scheduler {
 
     void setActionManager(ActionManager* am) { actions_ = am; }
     std::uint64_t frame() const { return frame_; }
-    std::size_t timerCount() const;
+    std::size_t timerCount() const { return liveTimers_; }
 
     // One timer as it stands, for dumps and tests.
     struct TimerInfo {
@@ -82,8 +90,7 @@ class Scheduler {
     struct Timer {
         Node* target;
         TimerKey key;
-        // Shared so a firing can hold the callback without copying it.
-        std::shared_ptr<Callback> cb;
+        Callback cb;
         double interval;
         double delay;
         double elapsed;
@@ -91,22 +98,44 @@ class Scheduler {
         bool useDelay;
         bool alive;
         std::uint64_t addedFrame;
+        // The target's other live timers, in the order first scheduled.
+        Timer* prevOfTarget = nullptr;
+        Timer* nextOfTarget = nullptr;
+    };
+    struct TargetTimers {
+        Timer* first = nullptr;
+        Timer* last = nullptr;
     };
     struct Update {
         Node* target;
-        int priority;
         std::uint64_t seq;
         bool alive;
         std::uint64_t addedFrame;
     };
+    struct UpdateAt {
+        int priority;
+        std::uint64_t seq;
+    };
+    // The live timer of `target` under `key`, or null.
+    Timer* find(const Node* target, const TimerKey& key) const;
+    // Marks a live timer dead and takes it off its target's list; it stays
+    // in timers_ (and keeps its callback) until the end of the next pass.
+    void retire(Timer* t);
     void compact();
 
-    std::vector<Timer> timers_;
-    std::vector<Update> updates_;
+    // Every timer in the order first scheduled; dead ones until compact().
+    // Boxed, so a timer and its callback stay put while the callback runs,
+    // whatever it schedules or unschedules.
+    std::vector<std::unique_ptr<Timer>> timers_;
+    // The live timers of each target, linked through the timers.
+    std::unordered_map<const Node*, TargetTimers> timersOf_;
+    std::size_t liveTimers_ = 0;
+    // Per-frame updates by priority, each list in order of registration.
+    std::map<int, std::vector<Update>> updates_;
+    std::unordered_map<const Node*, UpdateAt> updateOf_;
     ActionManager* actions_ = nullptr;
     std::uint64_t frame_ = 0;
     std::uint64_t updateSeq_ = 0;
-    bool iterating_ = false;
     bool dirty_ = false;
 };
 

@@ -5,6 +5,10 @@
 #include "engine/nodes/Scene.h"
 #include "support/EngineFixture.h"
 
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace eng::test {
@@ -103,6 +107,106 @@ TEST_F(ActionManagerTest, CountsAndTagsStayExact) {
     EXPECT_EQ(node->numberOfRunningActions(), 0u);
     EXPECT_EQ(other->numberOfRunningActions(), 1u) << "another node's actions are its own";
     EXPECT_EQ(am().size(), 1u);
+}
+
+// Says its name each time it steps.
+class NamedAction : public ActionInterval {
+  public:
+    static NamedAction* create(std::string name, std::string* log, int tag = kInvalidTag) {
+        auto* a = new NamedAction(std::move(name), log);
+        a->setTag(tag);
+        a->autorelease();
+        return a;
+    }
+    void update(float) override { *log_ += (log_->empty() ? "" : " ") + name_; }
+    NamedAction* clone() const override { return create(name_, log_, tag()); }
+
+  private:
+    NamedAction(std::string name, std::string* log) : ActionInterval(10), name_(std::move(name)), log_(log) {}
+    std::string name_;
+    std::string* log_;
+};
+
+// Actions step in the order they were added, across targets, whatever was
+// taken out between them, and again once most of them went and more came.
+TEST_F(ActionManagerTest, ActionsStepInTheOrderAddedWhateverWasRemoved) {
+    enum Target { A, B, C };
+    const struct {
+        const char* name;
+        Target on;
+        int tag;
+    } added[] = {{"a1", A, 1}, {"b1", B, 1}, {"a2", A, 5}, {"c1", C, 1},
+                 {"b2", B, 5}, {"a3", A, 5}, {"c2", C, 1}};
+    struct Removal {
+        enum { One, ByTag, All } how;
+        Target on;
+        const char* name; // One: the action
+    };
+    const struct {
+        const char* what;
+        std::vector<Removal> removals;
+        const char* then; // one action started on A after the removals, or null
+        const char* steps;
+        unsigned onA;
+    } cases[] = {
+        {"nothing taken out", {}, nullptr, "a1 b1 a2 c1 b2 a3 c2", 3},
+        {"one action", {{Removal::One, A, "a2"}}, nullptr, "a1 b1 c1 b2 a3 c2", 2},
+        {"by tag: the first of its target", {{Removal::ByTag, A, nullptr}}, nullptr, "a1 b1 c1 b2 a3 c2", 2},
+        {"all of one target", {{Removal::All, B, nullptr}}, nullptr, "a1 a2 c1 a3 c2", 3},
+        {"the last one, then one more", {{Removal::One, C, "c2"}}, "a4", "a1 b1 a2 c1 b2 a3 a4", 4},
+        {"most of them, then one more",
+         {{Removal::One, A, "a1"},
+          {Removal::All, B, nullptr},
+          {Removal::One, C, "c1"},
+          {Removal::ByTag, A, nullptr}},
+         "a4",
+         "a3 c2 a4",
+         2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Node* targets[] = {addNode(), addNode(), addNode()};
+        std::string log;
+        std::map<std::string, Action*> byName;
+        for (const auto& a : added)
+            byName[a.name] = targets[a.on]->runAction(NamedAction::create(a.name, &log, a.tag));
+        for (const Removal& r : c.removals) {
+            if (r.how == Removal::One) targets[r.on]->stopAction(byName[r.name]);
+            if (r.how == Removal::ByTag) targets[r.on]->stopActionByTag(5);
+            if (r.how == Removal::All) targets[r.on]->stopAllActions();
+        }
+        if (c.then) targets[A]->runAction(NamedAction::create(c.then, &log, 5));
+        run(1);
+        EXPECT_EQ(log, c.steps);
+        log.clear();
+        run(1);
+        EXPECT_EQ(log, c.steps) << "the next frame";
+        EXPECT_EQ(targets[A]->numberOfRunningActions(), c.onA);
+        EXPECT_EQ(am().numberOfRunningActions(targets[A]), c.onA);
+        EXPECT_EQ(am().size(),
+                  static_cast<std::size_t>(std::count(c.steps, c.steps + std::strlen(c.steps), ' ') + 1));
+        // Of several with one tag, the first added is the one found.
+        const Action* tagged = am().getActionByTag(5, targets[A]);
+        const std::string first = std::string(c.steps).find("a2") != std::string::npos ? "a2" : "a3";
+        EXPECT_EQ(tagged, byName[first]);
+        for (Node* t : targets) t->removeFromParent(true);
+    }
+}
+
+// An action object runs on one target at a time, whichever asks.
+TEST_F(ActionManagerTest, ARunningActionIsNotStartedOnAnotherTarget) {
+    ProbeAction* probe = ProbeAction::create(1);
+    Node* other = addNode();
+    node->runAction(probe);
+    other->runAction(probe);
+    EXPECT_EQ(probe->starts, 1);
+    EXPECT_EQ(probe->target(), node);
+    EXPECT_EQ(other->numberOfRunningActions(), 0u);
+    EXPECT_EQ(am().size(), 1u);
+    node->stopAction(probe);
+    other->runAction(probe);
+    EXPECT_EQ(probe->starts, 2);
+    EXPECT_EQ(probe->target(), other);
 }
 
 TEST_F(ActionManagerTest, FinishedOrRemovedActionsAreStoppedOnce) {

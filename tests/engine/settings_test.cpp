@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -110,6 +111,58 @@ TEST_F(SettingsTest, AnyKeyRoundTrips) {
         << "one line per key plus the header";
 }
 
+// Level select sets and flushes the same value every time it is built; only
+// a flush that changes what the file holds may touch it. A write replaces
+// the file by a rename (a new inode), never in place; a flush that writes
+// nothing leaves the very same file. Each store flushes twice: the second
+// flush has nothing new to say whatever the first did.
+TEST_F(SettingsTest, FlushTouchesTheFileOnlyWhenAValueChanges) {
+    using Sets = std::vector<std::pair<std::string, bool>>;
+    const std::string saved = "chores-settings 1\n0 music\n1 sound\n";
+    const struct {
+        const char* what;
+        const char* start; // the file before, or null for none
+        Sets sets;
+        const char* after; // the file after, or null for none
+        bool writes;
+    } cases[] = {
+        {"nothing set", saved.c_str(), {}, saved.c_str(), false},
+        {"the same value again", saved.c_str(), {{"sound", true}}, saved.c_str(), false},
+        {"set and set back", saved.c_str(), {{"sound", false}, {"sound", true}}, saved.c_str(), false},
+        {"a changed value", saved.c_str(), {{"sound", false}}, "chores-settings 1\n0 music\n0 sound\n", true},
+        {"a new key",
+         saved.c_str(),
+         {{"tutorial", false}},
+         "chores-settings 1\n0 music\n1 sound\n0 tutorial\n",
+         true},
+        {"no file, nothing set", nullptr, {}, nullptr, false},
+        {"no file, a key set", nullptr, {{"sound", true}}, "chores-settings 1\n1 sound\n", true},
+        {"a damaged file is mended", "chores-settings 1\n1 sou", {}, "chores-settings 1\n", true},
+    };
+    const auto inode = [this] {
+        struct stat st {};
+        return ::stat(file.c_str(), &st) == 0 ? st.st_ino : 0;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(file);
+        if (c.start) tmp.write("settings", c.start);
+        const auto before = inode();
+        SettingsStore store(file);
+        for (const auto& [key, value] : c.sets) store.setBool(key, value);
+        ASSERT_TRUE(store.flush());
+        const auto flushed = inode();
+        ASSERT_TRUE(store.flush());
+        EXPECT_EQ(inode(), flushed) << "the second flush wrote";
+        EXPECT_EQ(flushed != before, c.writes);
+        ASSERT_EQ(std::filesystem::exists(file), c.after != nullptr);
+        if (c.after) {
+            EXPECT_EQ(slurp(file), c.after);
+        }
+        EXPECT_EQ(filesIn(tmp.path()).size(), c.after ? 1u : 0u) << "nothing left aside";
+    }
+}
+
 TEST_F(SettingsTest, CorruptFileReadsAsEmptyAndCanBeOverwritten) {
     // Each file holds a well-formed "1 sound" line somewhere, so a reader that
     // keeps the good part of a damaged file is caught.
@@ -173,7 +226,8 @@ TEST_F(SettingsTest, UnwritablePathIsReportedAndKeepsValues) {
     EXPECT_EQ(filesIn(tmp.path()), (std::vector<std::string>{"a file", "a folder"})) << "nothing left aside";
     EXPECT_TRUE(filesIn(tmp / "a folder").empty());
 
-    // A good flush after a failed one clears the reason.
+    // A good flush after a failed one clears the reason; nothing was set in
+    // between, yet it writes what the failed one could not.
     SettingsStore store(file);
     store.setBool("sound", true);
     std::filesystem::create_directories(file);
@@ -182,6 +236,7 @@ TEST_F(SettingsTest, UnwritablePathIsReportedAndKeepsValues) {
     std::filesystem::remove(file);
     EXPECT_TRUE(store.flush());
     EXPECT_EQ(store.lastError(), "");
+    EXPECT_EQ(slurp(file), "chores-settings 1\n1 sound\n");
 }
 
 // Two players of one user flush the same file over and over, each a whole

@@ -112,6 +112,18 @@ class RenderTest : public EngineFixture {
         return r;
     }
 
+    // A w x h window on SDL's software renderer (what a machine without
+    // working OpenGL gets); SDL's dummy display stands in for a screen.
+    void useSoftwareWindow(int w, int h) {
+        setenv("SDL_RENDER_DRIVER", "software", 1);
+        renderer.reset();
+        std::string error;
+        renderer = SdlRenderer::createWindow("render test", w, h, 0, &error);
+        unsetenv("SDL_RENDER_DRIVER");
+        ASSERT_TRUE(renderer) << error;
+        engine->setRenderer(renderer.get());
+    }
+
     Sprite* sprite(const char* image, Vec2 at, Node* parent = nullptr, int z = 0) {
         Sprite* s = Sprite::create(image);
         s->setPosition(at);
@@ -819,6 +831,44 @@ TEST_F(RenderTest, ChangingTextKeepsTheNumberOfTextTexturesBounded) {
     EXPECT_LE(renderer->liveTextureCount(), TextCache::kMaxTextures + 1);
 }
 
+// The uploads of a screen left behind go at the first draw of the next,
+// with the text it no longer shows, and an image both show keeps its
+// upload; in a window, which keeps its uploads, the texture lets go of its
+// own pixels, while a picture in memory (made for one screenshot and gone)
+// leaves them for the next.
+TEST_F(RenderTest, AScreenLeftBehindTakesItsUploadsWithIt) {
+    for (const bool window : {false, true}) {
+        SCOPED_TRACE(window ? "window" : "offscreen");
+        if (window) {
+            ASSERT_NO_FATAL_FAILURE(useSoftwareWindow(2048, 1152));
+        } else {
+            useOutput(2048, 1152);
+        }
+        sprite(kQuadrants, {300, 200});
+        Sprite* kept = sprite(kWhiteImage, {600, 200});
+        Label* old = Label::create("Gone", "Cheeseburger", 30);
+        old->setPosition(512, 600);
+        scene->addChild(old);
+        engine->frames(1);
+        EXPECT_EQ(renderer->liveTextureCount(), 3u);
+        void* upload = kept->texture()->rendererHandle;
+        EXPECT_EQ(kept->texture()->holdsPixels(), !window);
+
+        scene = Scene::create();
+        Sprite* again = sprite(kWhiteImage, {512, 384});
+        Label* fresh = Label::create("Here", "Cheeseburger", 30);
+        fresh->setPosition(512, 600);
+        scene->addChild(fresh);
+        engine->replaceScene(scene);
+        engine->frames(2);
+        EXPECT_EQ(renderer->liveTextureCount(), 2u) << "the white image and the new line";
+        EXPECT_EQ(again->texture()->rendererHandle, upload);
+        EXPECT_TRUE(near(at(512, 384), kWhite));
+        EXPECT_EQ(engine->textures().size(), 1u);
+        scene->removeAllChildren();
+    }
+}
+
 // --- output --------------------------------------------------------------
 
 TEST_F(RenderTest, WritePngSavesTheFrameAndFailsCleanlyOnABadPath) {
@@ -977,13 +1027,7 @@ TEST_P(DrawTest, AnyNodeDrawsOnlyWhatCoversTheFrameAtAnySize) {
 // OpenGL gets) draws through our rasteriser and shows the frame; SDL's
 // dummy display stands in for a screen.
 TEST_F(RenderTest, ASoftwareWindowShowsAFullHdFrameDrawnByOurRasteriser) {
-    setenv("SDL_RENDER_DRIVER", "software", 1);
-    renderer.reset();
-    std::string error;
-    renderer = SdlRenderer::createWindow("render test", 1920, 1080, 0, &error);
-    unsetenv("SDL_RENDER_DRIVER");
-    ASSERT_TRUE(renderer) << error;
-    engine->setRenderer(renderer.get());
+    ASSERT_NO_FATAL_FAILURE(useSoftwareWindow(1920, 1080));
     EXPECT_TRUE(renderer->rasterises());
     EXPECT_FALSE(renderer->isOffscreen());
     EXPECT_EQ(renderer->driverName(), "software");

@@ -21,6 +21,7 @@
 #include <cstring>
 #include <new>
 #include <numbers>
+#include <unordered_set>
 
 namespace eng {
 
@@ -253,7 +254,23 @@ PaintImage* SdlRenderer::imageFor(Texture* texture) {
     PaintImage* made = image.get();
     images_.emplace(made, std::move(image));
     texture->rendererHandle = made;
+    // A window keeps its images as long as it is open, so the texture's copy
+    // can go. A picture in memory is mostly made for one screenshot and gone
+    // again: the next one would have to decode every image anew.
+    if (window_) texture->releasePixels();
     return lastImage_ = made;
+}
+
+bool SdlRenderer::dropReleasedImages() {
+    if (!Engine::exists()) return false;
+    TextureCache& textures = Engine::get().textures();
+    if (textures.releases() == releasesSeen_) return false;
+    releasesSeen_ = textures.releases();
+    std::unordered_set<const void*> used;
+    textures.forEach([&used](Texture& t) { used.insert(t.rendererHandle); });
+    std::erase_if(images_, [&used](const auto& image) { return !used.count(image.first); });
+    if (!images_.count(lastImage_)) lastImage_ = nullptr;
+    return true;
 }
 
 void SdlRenderer::draw(Scene* scene) {
@@ -293,10 +310,12 @@ void SdlRenderer::render(Scene* scene) {
     textScale_ = std::fabs(root.d);
     outW_ = outW;
     outH_ = outH;
+    const bool released = dropReleasedImages();
     if (scene) visit(scene, root);
     painter_->paint(outW, outH, batch_);
     // The batch names images that may go before the next frame.
     batch_.clear();
+    if (released) text_->dropUndrawn();
     text_->endFrame();
 }
 

@@ -27,8 +27,11 @@
 // taking an upright pair for a blit), and it is never handed geometry. The
 // walk fills a PaintBatch, which the painter draws in one go.
 //
-// Images are uploaded on first draw and kept in Texture::rendererHandle.
-// restoreGraphics() drops every uploaded image; they come back on demand.
+// Images are uploaded on first draw and kept in Texture::rendererHandle; in a
+// window the texture's own pixels go once uploaded. When the texture cache lets go of
+// textures (a scene change), the next draw drops their uploads, and the text
+// the new screen does not draw. restoreGraphics() drops every uploaded
+// image; they come back on demand.
 #include "engine/render/Renderer.h"
 #include "engine/render/backends/PaintBatch.h"
 
@@ -130,6 +133,9 @@ class SdlRenderer final : public Renderer {
     // The uploaded image of `texture`, made on first use; null when it has
     // no pixels or the upload failed.
     PaintImage* imageFor(Texture* texture);
+    // Drops the uploads of textures the cache let go of since the last look;
+    // true when there were any.
+    bool dropReleasedImages();
     // Shows the finished frame in the window.
     void present();
     bool readRgba(std::vector<std::uint8_t>& rgba, int& w, int& h);
@@ -148,6 +154,7 @@ class SdlRenderer final : public Renderer {
     // in here belongs to someone else and is not ours to use.
     std::unordered_map<const void*, std::unique_ptr<PaintImage>> images_;
     PaintImage* lastImage_ = nullptr; // the last image imageFor() found, in images_
+    std::uint64_t releasesSeen_ = 0;  // TextureCache::releases() at the last look
     float textScale_ = 1.f;           // output pixels per design point, vertically
     int outW_ = 0, outH_ = 0;         // the frame being walked, in pixels
     bool measures_ = false;

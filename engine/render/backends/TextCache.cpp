@@ -170,16 +170,12 @@ Size TextCache::measure(const std::string& text, const std::string& fontName, fl
 }
 
 void TextCache::endFrame() {
-    if (texts_.size() > kMaxTextures) {
-        for (auto it = texts_.begin(); it != texts_.end();) {
-            if (it->second.lastFrame < frame_) {
-                it = texts_.erase(it);
-            } else {
-                ++it;
-            }
-        }
-    }
+    if (texts_.size() > kMaxTextures) dropUndrawn();
     ++frame_;
+}
+
+void TextCache::dropUndrawn() {
+    std::erase_if(texts_, [this](const auto& text) { return text.second.lastFrame < frame_; });
 }
 
 void TextCache::dropTextures() {

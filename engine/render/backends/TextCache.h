@@ -49,6 +49,8 @@ class TextCache {
 
     // Marks the end of a drawn frame (for dropping unused text).
     void endFrame();
+    // Drops the text not drawn since the last endFrame() (the screen changed).
+    void dropUndrawn();
     // Drops every text image (the fonts stay open).
     void dropTextures();
     std::size_t textureCount() const { return texts_.size(); }
