@@ -32,8 +32,8 @@
 #include "hosts/common/GameEntry.h"
 #include "hosts/common/HostArgs.h"
 #include "hosts/common/MallocPolicy.h"
-#include "hosts/sim/Script.h"
 #include "hosts/sim/GameDriver.h"
+#include "hosts/sim/Script.h"
 #include "hosts/sim/TraceWriter.h"
 
 #ifdef CHORES_HAVE_SDL_AUDIO

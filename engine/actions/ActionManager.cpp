@@ -26,9 +26,8 @@ void ActionManager::addAction(Action* action, Node* target) {
     // One action object runs on one target at a time; a second run of the
     // same object would share its progress, so it is refused.
     if (action->manager_)
-        return misuse(
-            "ActionManager::addAction running",
-            "ActionManager::addAction: the action is running already; run a clone() of it instead");
+        return misuse("ActionManager::addAction running",
+                      "ActionManager::addAction: the action is running already; run a clone() of it instead");
     action->manager_ = this;
     action->entry_ = entries_.size();
     entries_.push_back(Entry{RefPtr<Action>(action), RefPtr<Node>(target), frame_, true});
