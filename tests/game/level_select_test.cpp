@@ -1,6 +1,8 @@
 // Level select driven frame by frame: paging both strips, choosing a level,
 // the star burst, the shopper draw and the ways back home.
+#include "engine/core/Random.h"
 #include "engine/nodes/ParticleSystem.h"
+#include "engine/resources/SettingsStore.h"
 #include "game/app/SettingsKeys.h"
 #include "game/kit/ScrollLayer.h"
 #include "game/screens/LevelScreen.h"
