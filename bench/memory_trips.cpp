@@ -26,6 +26,7 @@
 // run it under xvfb-run, e.g.
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/release/memory_trips
 #include "engine/core/Clock.h"
+#include "engine/core/Random.h"
 #include "engine/nodes/Scene.h"
 #include "engine/platform/Engine.h"
 #include "engine/render/backends/SdlRenderer.h"

@@ -1,5 +1,7 @@
 #include "hosts/sim/GameDriver.h"
 
+#include "engine/core/Random.h"
+#include "engine/resources/SettingsStore.h"
 #include "game/app/Globals.h"
 #include "hosts/sim/JsonReader.h"
 #include "hosts/sim/SceneDump.h"

@@ -1,5 +1,6 @@
 // The frame: order of its steps, pause versus a stopped loop, the observer,
 // the two random sources, the design frame before and after it is set.
+#include "engine/core/Random.h"
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/Scene.h"
 #include "engine/render/Renderer.h"

@@ -2,6 +2,7 @@
 // and closes (frame by frame), what each of its buttons does, the sound
 // switch and the back key.
 #include "engine/actions/DelayTime.h"
+#include "engine/resources/SettingsStore.h"
 #include "game/app/SettingsKeys.h"
 #include "game/levels/market/MarketScene.h"
 #include "tests/game/chrome_fixture.h"

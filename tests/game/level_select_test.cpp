@@ -3,7 +3,9 @@
 // shopper draw and the ways back home. Touches are world points; the strips'
 // touch rectangle is in points, so swipes start at the screen's centre
 // (1024, 576), just inside its right edge at 1034.
+#include "engine/core/Random.h"
 #include "engine/nodes/ParticleSystem.h"
+#include "engine/resources/SettingsStore.h"
 #include "game/app/SettingsKeys.h"
 #include "game/kit/ScrollLayer.h"
 #include "game/kit/VekScrollingMenuNew.h"

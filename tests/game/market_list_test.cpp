@@ -2,6 +2,7 @@
 // tapped, shown in the list book, kept in the note; closing the book the
 // first time starts the shopping.
 #include "engine/actions/Action.h"
+#include "engine/core/Random.h"
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/ParticleSystem.h"
 #include "game/app/DesignFrame.h"

@@ -3,6 +3,7 @@
 // sizes, failures with their exit statuses, and replay determinism.
 #include "engine/core/Random.h"
 #include "engine/platform/Engine.h"
+#include "engine/resources/SettingsStore.h"
 #include "hosts/common/DemoEntry.h"
 #include "hosts/common/DemoScene.h"
 #include "hosts/sim/Screenshot.h"

@@ -13,6 +13,7 @@
 #include "engine/render/backends/RasterPainter.h"
 #include "engine/render/backends/TextCache.h"
 #include "engine/resources/Texture.h"
+#include "engine/resources/TextureCache.h"
 
 #include <SDL.h>
 
