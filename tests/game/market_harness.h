@@ -7,6 +7,7 @@
 #include "engine/nodes/Label.h"
 #include "game/kit/VekButtonImage.h"
 #include "game/levels/market/MarketScene.h"
+#include "tests/game/wide_frame.h"
 #include "tests/support/GameHarness.h"
 
 namespace chores::test {
@@ -37,6 +38,15 @@ class MarketHarness : public GameHarness {
     void restartWithSeed(std::uint64_t s) {
         seed = s;
         makeEngine();
+        market = start<MarketScene>();
+        ASSERT_NE(market, nullptr);
+    }
+
+    // A fresh engine in the 2048 x 1152 frame, where the horizontal, vertical
+    // and uniform design scales differ, and the level started again.
+    void restartWide() {
+        makeEngine();
+        engine->setDesignResolution(kWideW, kWideH, eng::ResolutionPolicy::ExactFit);
         market = start<MarketScene>();
         ASSERT_NE(market, nullptr);
     }

@@ -206,6 +206,24 @@ TEST_F(MarketListTest, ReopeningAndClosingAgainOnlyHidesTheBookAndDrivesOn) {
     EXPECT_TRUE(market->isTouchEnabled());
 }
 
+// Reopened in a frame whose two scales differ, the book comes back to the
+// middle of the screen as it first opened there, and the dimmer covers the
+// whole screen again.
+TEST_F(MarketListTest, ReopenedBookReturnsToTheMiddleOfAWideFrame) {
+    restartWide();
+    startShopping();
+    market->menu_card_method(nullptr);
+    runFrames(36);
+    EXPECT_EQ(market->listBook->position(), dp(512, 384));
+    EXPECT_FLOAT_EQ(market->listBook->scaleX(), kU);
+    EXPECT_FLOAT_EQ(market->listBook->scaleY(), kU);
+    EXPECT_EQ(market->listDimmer->position(), dp(512, 384));
+    EXPECT_FLOAT_EQ(market->listDimmer->scaleX(), kSx);
+    EXPECT_FLOAT_EQ(market->listDimmer->scaleY(), kSy);
+    EXPECT_FLOAT_EQ(market->bookItems[2]->scaleX(), kU);
+    EXPECT_FLOAT_EQ(market->closeButtonItem->scaleX(), 0.7f * kU);
+}
+
 // The count update the picking calls when an article has landed: the row
 // of the article's category shows what is still wanted, and a complete
 // category sparkles.

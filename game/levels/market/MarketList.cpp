@@ -201,10 +201,15 @@ void MarketScene::menu_close(eng::MenuItem*) {
 void MarketScene::menu_card_method(eng::MenuItem*) {
     eng::Engine::get().audio().playEffect("button.m4a");
     const float u = designScale();
-    for (eng::Sprite* s : {listDimmer, listBook}) {
-        if (!s) continue; // the book is built by the first tap on the board
-        s->runAction(eng::MoveTo::create(kBookMove, {512, 384}));
-        s->runAction(eng::ScaleTo::create(kBookGrow, u));
+    // The book is built by the first tap on the board. Both come back as the
+    // list first opened: in the middle, the dimmer over the whole screen.
+    if (listDimmer) {
+        listDimmer->runAction(eng::MoveTo::create(kBookMove, designPoint(kListCentre)));
+        listDimmer->runAction(eng::ScaleTo::create(kBookGrow, designScaleX(), designScaleY()));
+    }
+    if (listBook) {
+        listBook->runAction(eng::MoveTo::create(kBookMove, designPoint(kListCentre)));
+        listBook->runAction(eng::ScaleTo::create(kBookGrow, u));
     }
     for (eng::Sprite* s : bookItems) scaleTo(s, kRowGrow, u);
     for (eng::Label* l : bookCounts) scaleTo(l, kRowGrow, u);
