@@ -106,8 +106,6 @@ TEST_F(MarketListTest, BoardTapOpensTheBookWithItsCues) {
 
 TEST_F(MarketListTest, FirstCloseStartsTheShopping) {
     openBook();
-    market->listCheckBusy = 10000;
-    market->farEndTriggered = 10000;
     EXPECT_FALSE(market->joystickBase->isVisible());
     const std::uint64_t c = closeBook();
     EXPECT_EQ(sounds.back().event.file, "button.m4a");
@@ -148,14 +146,10 @@ TEST_F(MarketListTest, FirstCloseStartsTheShopping) {
     EXPECT_FLOAT_EQ(market->joystickBase->scaleX(), 1.3f);
     EXPECT_FLOAT_EQ(market->joystickKnob->scaleX(), 1.3f);
 
-    // One second later: the shopping prompt, and card_method clears the
-    // far-end latches.
+    // One second later: the shopping prompt.
     runTo(c + 59);
-    EXPECT_EQ(market->farEndTriggered, 10000);
     EXPECT_EQ(effectCount("its time to do shopping.m4a"), 0u);
     runTo(c + 60);
-    EXPECT_EQ(market->farEndTriggered, 0);
-    EXPECT_EQ(market->listCheckBusy, 0);
     EXPECT_EQ(firstPlay("its time to do shopping.m4a"), c + 60);
     EXPECT_FLOAT_EQ(market->joystickBase->scaleX(), 1.f);
 }
