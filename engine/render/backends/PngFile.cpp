@@ -7,10 +7,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <new>
-#include <system_error>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace eng {
@@ -179,10 +178,9 @@ bool writeRgbaPng(const std::string& path, int w, int h, const Bytes& rgba) {
     // guards files replaced that way), eight times the cost of a new file.
     // Only a plain file we may write: a folder or a link in the way, or a
     // file we may not change, fails or is written through as before.
-    std::error_code ec;
-    if (std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::regular &&
-        ::access(path.c_str(), W_OK) == 0)
-        std::filesystem::remove(path, ec);
+    struct stat old;
+    if (::lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode) && ::access(path.c_str(), W_OK) == 0)
+        ::unlink(path.c_str());
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;
     const bool wrote = std::fwrite(png.data(), 1, png.size(), f) == png.size();

@@ -502,7 +502,18 @@ bool SdlRenderer::readRgba(std::vector<std::uint8_t>& rgba, int& w, int& h) {
         w = c.width();
         h = c.height();
         if (w <= 0 || h <= 0) return false;
-        rgba.assign(c.pixels(), c.pixels() + c.pitch() * static_cast<std::size_t>(h));
+        // Made opaque on the way (see writePng): one pass over the frame.
+        rgba.resize(c.pitch() * static_cast<std::size_t>(h));
+        const std::uint8_t alpha[4] = {0, 0, 0, 255};
+        std::uint32_t opaque;
+        std::memcpy(&opaque, alpha, 4);
+        const std::uint8_t* in = c.pixels();
+        for (std::size_t i = 0; i < rgba.size(); i += 4) {
+            std::uint32_t p;
+            std::memcpy(&p, in + i, 4);
+            p |= opaque;
+            std::memcpy(&rgba[i], &p, 4);
+        }
         return true;
     }
     if (!renderer_) return false; // a painter of the caller's keeps its pixels
@@ -523,8 +534,10 @@ bool SdlRenderer::writePng(const std::string& path) {
         // A frame too large to copy is a picture we cannot write.
     }
     if (window_) present();
-    // The frame is opaque whatever the target kept in its alpha channel.
-    for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    // The frame is opaque whatever the target kept in its alpha channel
+    // (our rasteriser's frame is made so as it is read).
+    if (!raster_)
+        for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
     return read && writeRgbaPng(path, w, h, rgba);
 }
 
