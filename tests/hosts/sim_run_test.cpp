@@ -437,6 +437,29 @@ TEST_F(SimRunTest, RelaunchEndsTheAppFromTheBackgroundAndStartsItAgain) {
     }
 }
 
+// A run of expect lines reads the scene once; any other command between two
+// checks, even one that runs no frame, makes the next check read it anew.
+TEST_F(SimRunTest, ChecksSeeTheSceneAsItIsAfterEveryCommand) {
+    struct Case {
+        const char* name;
+        std::string script;
+        int status;
+    };
+    const Case cases[] = {
+        {"a run of checks", "frames 2\nexpect frame == 2\nexpect frame >= 2\nexpect frame < 3\n", kExitOk},
+        {"frames between", "frames 1\nexpect frame == 1\nframes 2\nexpect frame == 3\n", kExitOk},
+        {"a tap between", "frames 1\nexpect frame == 1\ntap 10 10\nexpect frame == 2\n", kExitOk},
+        {"a relaunch between", "frames 1\nexpect scene == \"DemoScene\"\nrelaunch\nexpect scene == \"\"\n",
+         kExitOk},
+        {"the old frame is gone", "frames 1\nexpect frame == 1\nframes 1\nexpect frame == 1\n",
+         kExitExpectFailed},
+    };
+    for (const Case& c : cases) {
+        const RunResult r = run(c.script, {"--size", "2048x1152"});
+        EXPECT_EQ(r.status, c.status) << c.name << ": " << r.err;
+    }
+}
+
 // The demo, whose first launch writes two settings once it has flushed its
 // own: one it flushes, one it never does.
 class FirstLaunchWrites final : public host::GameEntry {
