@@ -73,26 +73,37 @@ struct ThrowRow {
     int second; // the throw's second: frame 60 x second
     int fruit;  // the fruit thrown
     const char* whole;
+    // A throw after the first six follows a flight in which the test cuts
+    // the fruit; this is its image then. Null for a first throw.
+    const char* cutBefore;
 };
 const ThrowRow kThrows[] = {
-    {1, 1, "Orance_Full.png"},  {2, 2, "painepal_Full.png"}, {5, 5, "orange5_Full.png"},
-    {6, 6, "orange6_Full.png"}, {7, 1, "Orance_Full.png"},   {12, 6, "orange6_Full.png"},
-    {13, 1, "Orance_Full.png"},
+    {1, 1, "Orance_Full.png", nullptr},           {2, 2, "painepal_Full.png", nullptr},
+    {5, 5, "orange5_Full.png", nullptr},          {6, 6, "orange6_Full.png", nullptr},
+    {7, 1, "Orance_Full.png", "Orance_Cut.png"},  {12, 6, "orange6_Full.png", "orange5_Cut.png"},
+    {13, 1, "Orance_Full.png", "Orance_Cut.png"},
 };
 
 class FruitThrowTest : public FruitHarness, public ::testing::WithParamInterface<ThrowRow> {};
 
 // Each second's throw takes the next fruit and a new x; the fruit starts
 // below the bottom edge, whole and cuttable again, with the throw sound.
+// A rethrown fruit is cut in its last flight first, 40 frames after that
+// throw, when nothing else is in the air.
 TEST_P(FruitThrowTest, TheSecondsThrowTakesItsFruitAtItsX) {
     const ThrowRow r = GetParam();
     const std::vector<int> xs = throwXs(r.second);
     const std::uint64_t at = kSecond * static_cast<std::uint64_t>(r.second);
+    const auto k = static_cast<std::size_t>(r.fruit);
     eng::Sprite* f = level->fruit(r.fruit);
+    if (r.cutBefore) {
+        runTo(at - 6 * kSecond + 40);
+        lift(swipeOnto(f).at);
+        ASSERT_EQ(level->state().fruitsCut, 1);
+    }
     runTo(at - 1);
-    // As a cut in its last flight leaves it.
-    level->cuttable[static_cast<std::size_t>(r.fruit)] = 0;
-    f->setImage("orange4_Cut.png");
+    EXPECT_EQ(level->state().cuttable[k], r.cutBefore ? 0 : 1);
+    EXPECT_EQ(f->imageName(), r.cutBefore ? r.cutBefore : r.whole);
     EXPECT_EQ(f->numberOfRunningActions(), 0u);
     runTo(at);
     const int x = xs.back();
@@ -101,7 +112,7 @@ TEST_P(FruitThrowTest, TheSecondsThrowTakesItsFruitAtItsX) {
     EXPECT_LE(x, 967);
     EXPECT_EQ(level->state().throwCount, r.fruit == 6 ? 0 : r.fruit);
     expectAt(f, static_cast<float>(x), -100);
-    EXPECT_EQ(level->state().cuttable[static_cast<std::size_t>(r.fruit)], 1);
+    EXPECT_EQ(level->state().cuttable[k], 1);
     EXPECT_EQ(f->imageName(), r.whole);
     EXPECT_EQ(f->numberOfRunningActions(), 1u);
     EXPECT_EQ(playFrames("Fruitthrow.m4a").size(), static_cast<std::size_t>(r.second));
@@ -129,7 +140,8 @@ TEST_F(FruitStageTest, FruitOneIsThrownAtOneSevenAndThirteenSeconds) {
 }
 
 // The bomb rises every 5 s on the path of the fruit thrown in the same
-// frame, which goes first; it is live and shown again each time.
+// frame, which goes first; it is live and shown each time. (Only a swipe
+// hides it or spends it, and that ends the level: no later bomb rises.)
 TEST_F(FruitStageTest, TheBombFollowsTheFruitOfItsFrameEveryFiveSeconds) {
     const std::vector<int> xs = throwXs(15);
     for (int n : {5, 10, 15}) {
@@ -137,8 +149,6 @@ TEST_F(FruitStageTest, TheBombFollowsTheFruitOfItsFrameEveryFiveSeconds) {
         const std::uint64_t at = kSecond * static_cast<std::uint64_t>(n);
         runTo(at - 1);
         EXPECT_EQ(level->state().bomb->numberOfRunningActions(), 0u);
-        level->state().bomb->setVisible(false); // as a swipe leaves it
-        level->bombLive = 0;
         runTo(at);
         const int x = xs[static_cast<std::size_t>(n - 1)];
         EXPECT_EQ(level->state().throwX, x);
