@@ -39,9 +39,9 @@ namespace cleaning {
 struct Tool;
 }
 
-// The level's own nodes and play state, in one struct CleanningView inherits:
-// the level's code uses the bare names, everyone else reads through
-// state().
+// The level's own nodes and play state. CleanningView inherits it
+// privately: the level's code uses the bare names, everyone else reads
+// through state(), and a test reaches a state only by playing to it.
 struct CleaningState {
     // --- the room -----------------------------------------------------------------
     eng::Sprite* backGround = nullptr;
@@ -88,7 +88,7 @@ struct CleaningState {
     int waterSoundId = 0;
 };
 
-class CleanningView : public LevelChrome, public CleaningState {
+class CleanningView : public LevelChrome, private CleaningState {
   public:
     static eng::Scene* scene() { return makeScene<CleanningView>(); }
     CleanningView() : LevelChrome(LevelKind::Cleaning) {}

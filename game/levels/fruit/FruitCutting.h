@@ -34,9 +34,9 @@ class Sprite;
 
 namespace chores {
 
-// The level's own nodes and play state, in one struct FruitCutting inherits:
+// The level's own nodes and play state. FruitCutting inherits it privately:
 // the level's code uses the bare names, everyone else reads through
-// state().
+// state(), and a test reaches a state only by playing to it.
 struct FruitState {
     // --- the stage ------------------------------------------------------------------
     eng::Sprite* backGround = nullptr;
@@ -65,7 +65,7 @@ struct FruitState {
     int fruitsCut = 0;     // this run; the star rule reads it
 };
 
-class FruitCutting : public LevelChrome, public FruitState {
+class FruitCutting : public LevelChrome, private FruitState {
   public:
     static eng::Scene* scene() { return makeScene<FruitCutting>(); }
     FruitCutting() : LevelChrome(LevelKind::Fruit) {}

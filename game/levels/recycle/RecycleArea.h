@@ -30,9 +30,9 @@ class Sprite;
 
 namespace chores {
 
-// The level's own nodes and play state, in one struct RecycleArea inherits:
+// The level's own nodes and play state. RecycleArea inherits it privately:
 // the level's code uses the bare names, everyone else reads through
-// state().
+// state(), and a test reaches a state only by playing to it.
 struct RecycleState {
     // --- nodes -----------------------------------------------------------------------------
     eng::Sprite* backGround = nullptr;
@@ -57,7 +57,7 @@ struct RecycleState {
     int blinkTurn = 0;                     // 1, 2 after the first, second bin blinked; 0 after the third
 };
 
-class RecycleArea : public LevelChrome, public RecycleState {
+class RecycleArea : public LevelChrome, private RecycleState {
   public:
     static eng::Scene* scene() { return makeScene<RecycleArea>(); }
     RecycleArea() : LevelChrome(LevelKind::Recycle) {}
