@@ -296,7 +296,27 @@ void PrintTo(const StarRow& r, std::ostream* os) {
     *os << kindName(r.kind) << " counter " << r.counter;
 }
 
-class StarRevealTest : public ChromeHarness, public ::testing::WithParamInterface<StarRow> {};
+class StarRevealTest : public ChromeHarness, public ::testing::WithParamInterface<StarRow> {
+  protected:
+    // Cuts `n` fruits through the cut callbacks a swipe calls: the six are
+    // cuttable before their first throw, and each second's throw makes its
+    // fruit cuttable again.
+    void cutFruits(FruitCutting* level, int n) {
+        static constexpr void (FruitCutting::*kCuts[])() = {
+            &FruitCutting::orange_crush,   &FruitCutting::orange_method1, &FruitCutting::orange_method2,
+            &FruitCutting::orange_method3, &FruitCutting::orange_method4, &FruitCutting::orange_method5,
+        };
+        for (auto cut : kCuts)
+            if (level->state().fruitsCut < n) (level->*cut)();
+        while (level->state().fruitsCut < n) {
+            const int before = level->state().fruitsCut;
+            runFrames(60);
+            const int thrown = level->state().throwCount == 0 ? 6 : level->state().throwCount;
+            (level->*kCuts[thrown - 1])();
+            ASSERT_EQ(level->state().fruitsCut, before + 1);
+        }
+    }
+};
 
 // Star k shows at k s after levelComplete and grows for 0.5 s (the second
 // of two: 0.1 s); its cue comes 0.1 s after it; the reveal stops itself
@@ -314,7 +334,7 @@ TEST_P(StarRevealTest, RevealsOneStarASecond) {
         at = seen + 60;
     } else {
         if (r.kind == LevelKind::Fruit)
-            dynamic_cast<FruitCutting*>(level)->fruitsCut = r.counter;
+            cutFruits(dynamic_cast<FruitCutting*>(level), r.counter);
         else
             level->frameTicks = r.counter;
         level->levelComplete();

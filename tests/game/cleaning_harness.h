@@ -23,15 +23,15 @@ struct ToolCase {
     const char* name;
     int value;        // activeTool
     eng::Vec2 button; // design
-    eng::Sprite* CleanningView::*tool;
-    eng::Sprite* CleanningView::*dirt;
-    eng::Sprite* CleanningView::*hint;
-    int CleanningView::*done;
+    eng::Sprite* CleaningState::*tool;
+    eng::Sprite* CleaningState::*dirt;
+    eng::Sprite* CleaningState::*hint;
+    int CleaningState::*done;
     int doneValue;
     int movesToFinish; // overlapping movements
     int step;          // opacity per movement
     const char* sound;
-    int CleanningView::*soundId;
+    int CleaningState::*soundId;
     bool soundTestedBeforeMove; // the loop starts one movement late, stops one late
     eng::Vec2 home;             // design
     eng::Vec2 exit;             // design
@@ -41,60 +41,60 @@ inline const ToolCase kToolCases[] = {
     {"Vacuum",
      1,
      {100, 575},
-     &CleanningView::vacuumCleaner,
-     &CleanningView::floorDust,
-     &CleanningView::vacuumHint,
-     &CleanningView::vacuumDone,
+     &CleaningState::vacuumCleaner,
+     &CleaningState::floorDust,
+     &CleaningState::vacuumHint,
+     &CleaningState::vacuumDone,
      100,
      246,
      1,
      "vaccume cleaner idel.m4a",
-     &CleanningView::vacuumSoundId,
+     &CleaningState::vacuumSoundId,
      false,
      {128, 712},
      {-1280, 712}},
     {"Roller",
      2,
      {100, 436},
-     &CleanningView::paintRoller,
-     &CleanningView::wallCrack,
-     &CleanningView::rollerHint,
-     &CleanningView::rollerDone,
+     &CleaningState::paintRoller,
+     &CleaningState::wallCrack,
+     &CleaningState::rollerHint,
+     &CleaningState::rollerDone,
      100,
      246,
      1,
      "Roller.m4a",
-     &CleanningView::rollerSoundId,
+     &CleaningState::rollerSoundId,
      true,
      {107, 407},
      {-1070, 407}},
     {"Sponge",
      3,
      {100, 290},
-     &CleanningView::sponge,
-     &CleanningView::wallStain,
-     &CleanningView::spongeHint,
-     &CleanningView::spongeDone,
+     &CleaningState::sponge,
+     &CleaningState::wallStain,
+     &CleaningState::spongeHint,
+     &CleaningState::spongeDone,
      1,
      86,
      3,
      "Sponge.m4a",
-     &CleanningView::spongeSoundId,
+     &CleaningState::spongeSoundId,
      true,
      {100, 332},
      {-1000, 332}},
     {"Water",
      4,
      {100, 150},
-     &CleanningView::waterCleaner,
-     &CleanningView::floorWater,
-     &CleanningView::waterHint,
-     &CleanningView::waterDone,
+     &CleaningState::waterCleaner,
+     &CleaningState::floorWater,
+     &CleaningState::waterHint,
+     &CleaningState::waterDone,
      1,
      86,
      3,
      "sweeping.m4a",
-     &CleanningView::waterSoundId,
+     &CleaningState::waterSoundId,
      true,
      {100, 263},
      {-1000, 263}},
@@ -150,7 +150,7 @@ class CleaningHarness : public ChromeHarness {
         runFrames(1);
     }
     // A world point where the tool, put there, overlaps its dirt.
-    eng::Vec2 onDirt(const ToolCase& t) const { return (room->*t.dirt)->position(); }
+    eng::Vec2 onDirt(const ToolCase& t) const { return (room->state().*t.dirt)->position(); }
     // `n` movements one frame apart, alternating a point to each side of `at`.
     void rub(eng::Vec2 at, int n, float reach = 1.f) {
         for (int i = 0; i < n; ++i) {
@@ -174,10 +174,10 @@ class CleaningHarness : public ChromeHarness {
     }
 
     // --- litter ------------------------------------------------------------------
-    eng::Vec2 dropPoint() const { return room->dropZone->position(); }
+    eng::Vec2 dropPoint() const { return room->state().dropZone->position(); }
     // Drags piece k from its middle to `to` and lets go there.
     void carry(int k, eng::Vec2 to) {
-        const eng::Vec2 from = room->litter[static_cast<std::size_t>(k)]->position();
+        const eng::Vec2 from = room->state().litter[static_cast<std::size_t>(k)]->position();
         down(from.x, from.y);
         runFrames(1);
         moveTo(to);

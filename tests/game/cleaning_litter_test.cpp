@@ -11,8 +11,8 @@ using Kind = eng::AudioEvent::Kind;
 
 class CleaningLitterTest : public CleaningHarness {
   protected:
-    eng::Sprite* piece(int k) const { return room->litter[static_cast<std::size_t>(k)]; }
-    eng::Vec2 home(int k) const { return room->homePoint[static_cast<std::size_t>(k)]; }
+    eng::Sprite* piece(int k) const { return room->state().litter[static_cast<std::size_t>(k)]; }
+    eng::Vec2 home(int k) const { return room->state().homePoint[static_cast<std::size_t>(k)]; }
     void grab(int k, int finger = 0) {
         const eng::Vec2 p = piece(k)->position();
         down(p.x, p.y, finger);
@@ -23,12 +23,12 @@ class CleaningLitterTest : public CleaningHarness {
 TEST_F(CleaningLitterTest, PickingLiftsThePieceAndPointsTheHandAtTheBin) {
     startRoom();
     grab(2);
-    EXPECT_EQ(room->pickedLitter, 2);
-    EXPECT_EQ(room->activeTool, 0); // no tool, no button
+    EXPECT_EQ(room->state().pickedLitter, 2);
+    EXPECT_EQ(room->state().activeTool, 0); // no tool, no button
     EXPECT_EQ(effects().back(), "button.m4a");
     EXPECT_EQ(piece(2)->zOrder(), 50);
-    expectAt(room->litterHint, {room->dustBin->x() - 10 * kSx, room->dustBin->y()});
-    EXPECT_TRUE(room->litterHint->isVisible());
+    expectAt(room->state().litterHint, {room->state().dustBin->x() - 10 * kSx, room->state().dustBin->y()});
+    EXPECT_TRUE(room->state().litterHint->isVisible());
     moveTo({900, 700});
     expectAt(piece(2), {900, 700});
 }
@@ -37,7 +37,7 @@ TEST_F(CleaningLitterTest, ATouchOnTheFloorPicksNothing) {
     startRoom();
     down(1800, 300);
     runFrames(1);
-    EXPECT_EQ(room->pickedLitter, 0);
+    EXPECT_EQ(room->state().pickedLitter, 0);
     EXPECT_TRUE(effects().empty());
     moveTo({1700, 300});
     for (int k = 1; k <= 5; ++k) expectAt(piece(k), home(k));
@@ -59,7 +59,7 @@ TEST_P(CleaningOverlapTest, TheLowerNumberWins) {
     art(images[r.big], 2000, 2000);
     startRoom();
     grab(r.touched);
-    EXPECT_EQ(room->pickedLitter, r.picked);
+    EXPECT_EQ(room->state().pickedLitter, r.picked);
     EXPECT_EQ(piece(r.picked)->zOrder(), 50);
 }
 const OverlapRow kOverlaps[] = {
@@ -85,25 +85,25 @@ class CleaningDropTest : public CleaningLitterTest, public ::testing::WithParamI
 TEST_P(CleaningDropTest, GoesInOnTheZoneAndHomeBesideIt) {
     const DropRow& r = GetParam();
     startRoom();
-    const eng::Rect zone = room->dropZone->boundingBox();
+    const eng::Rect zone = room->state().dropZone->boundingBox();
     const eng::Vec2 at{zone.minX() - r.outside, (zone.minY() + zone.maxY()) / 2};
     grab(4);
     moveTo(at);
     lift(at);
     const std::uint64_t let = frameCount();
-    EXPECT_EQ(room->pickedLitter, 0);
+    EXPECT_EQ(room->state().pickedLitter, 0);
     if (r.intoBin) {
-        EXPECT_EQ(room->litterInBin, 1);
+        EXPECT_EQ(room->state().litterInBin, 1);
         EXPECT_EQ(effects().back(), "Dustbin 2.m4a");
-        EXPECT_FALSE(room->litterHint->isVisible());
+        EXPECT_FALSE(room->state().litterHint->isVisible());
         runTo(let + 18);
-        expectAt(piece(4), room->dropZone->position());
+        expectAt(piece(4), room->state().dropZone->position());
         expectScale(piece(4), kU);
         runTo(let + 48);
         expectScale(piece(4), 0.f);
         EXPECT_EQ(piece(4)->zOrder(), 50);
     } else {
-        EXPECT_EQ(room->litterInBin, 0);
+        EXPECT_EQ(room->state().litterInBin, 0);
         EXPECT_EQ(effectCount("Dustbin 2.m4a"), 0u);
         EXPECT_EQ(piece(4)->zOrder(), 10);
         runTo(let + 29);
@@ -125,17 +125,17 @@ INSTANTIATE_TEST_SUITE_P(Edge, CleaningDropTest, ::testing::ValuesIn(kDrops),
 TEST_F(CleaningLitterTest, TheFifthPieceCountsTheTaskOnce) {
     startRoom();
     for (int k = 1; k <= 4; ++k) carry(k, dropPoint());
-    EXPECT_EQ(room->litterInBin, 4);
+    EXPECT_EQ(room->state().litterInBin, 4);
     EXPECT_EQ(room->tasksDone, 0);
     EXPECT_EQ(starBursts(), 0u);
     carry(5, dropPoint());
-    EXPECT_EQ(room->litterInBin, 10000);
+    EXPECT_EQ(room->state().litterInBin, 10000);
     EXPECT_EQ(room->tasksDone, 1);
     ASSERT_EQ(starBursts(), 1u);
-    expectAt(room->starBurst, dp(512, 384));
+    expectAt(room->state().starBurst, dp(512, 384));
     EXPECT_EQ(effectCount("Dustbin 2.m4a"), 5u);
     for (int i = 0; i < 3; ++i) tap(dropPoint());
-    EXPECT_EQ(room->litterInBin, 10000);
+    EXPECT_EQ(room->state().litterInBin, 10000);
     EXPECT_EQ(room->tasksDone, 1);
     EXPECT_EQ(starBursts(), 1u);
 }
@@ -148,14 +148,14 @@ TEST_F(CleaningLitterTest, APieceInTheBinIsOutOfPlay) {
     carry(1, dropPoint());
     runFrames(5);
     grab(1); // on its way in
-    EXPECT_EQ(room->pickedLitter, 0);
+    EXPECT_EQ(room->state().pickedLitter, 0);
     lift(dropPoint());
     runSeconds(1);
     tap(dropPoint()); // on the shrunk piece
-    EXPECT_EQ(room->pickedLitter, 0);
-    EXPECT_EQ(room->litterInBin, 1);
+    EXPECT_EQ(room->state().pickedLitter, 0);
+    EXPECT_EQ(room->state().litterInBin, 1);
     for (int k = 2; k <= 4; ++k) carry(k, dropPoint());
-    EXPECT_EQ(room->litterInBin, 4);
+    EXPECT_EQ(room->state().litterInBin, 4);
     EXPECT_EQ(room->tasksDone, 0);
 }
 
@@ -167,7 +167,7 @@ TEST_F(CleaningLitterTest, ASecondFingerSendsTheHeldPieceHome) {
     move(1200, 800, 0);
     runFrames(1);
     grab(3, 1);
-    EXPECT_EQ(room->pickedLitter, 3);
+    EXPECT_EQ(room->state().pickedLitter, 3);
     EXPECT_EQ(piece(1)->zOrder(), 10);
     runFrames(30);
     expectAt(piece(1), home(1));
@@ -179,7 +179,7 @@ TEST_F(CleaningLitterTest, APieceCaughtOnItsWayHomeFollowsTheFinger) {
     carry(2, {1500, 900});
     runFrames(10);
     grab(2);
-    ASSERT_EQ(room->pickedLitter, 2);
+    ASSERT_EQ(room->state().pickedLitter, 2);
     moveTo({1400, 700});
     runFrames(30);
     expectAt(piece(2), {1400, 700});
@@ -193,8 +193,8 @@ TEST_F(CleaningLitterTest, ACancelledTouchSendsThePieceHome) {
     moveTo(dropPoint());
     cancel(dropPoint().x, dropPoint().y);
     runFrames(1);
-    EXPECT_EQ(room->pickedLitter, 0);
-    EXPECT_EQ(room->litterInBin, 0);
+    EXPECT_EQ(room->state().pickedLitter, 0);
+    EXPECT_EQ(room->state().litterInBin, 0);
     EXPECT_EQ(effectCount("Dustbin 2.m4a"), 0u);
     EXPECT_EQ(piece(5)->zOrder(), 10);
     runFrames(30);
@@ -208,9 +208,9 @@ TEST_F(CleaningLitterTest, OpeningThePanelSendsTheCarriedPieceHome) {
     grab(5);
     moveTo(dropPoint());
     room->menu_setting(nullptr);
-    EXPECT_EQ(room->pickedLitter, 0);
+    EXPECT_EQ(room->state().pickedLitter, 0);
     runFrames(31);
-    EXPECT_EQ(room->litterInBin, 0);
+    EXPECT_EQ(room->state().litterInBin, 0);
     EXPECT_EQ(piece(5)->zOrder(), 10);
     expectAt(piece(5), home(5));
 }
@@ -235,7 +235,8 @@ TEST_F(CleaningLitterTest, TheFiveTasksCompleteTheLevel) {
     EXPECT_EQ(effectCount("firecraker.mp3"), 1u);
     EXPECT_EQ(hostCalls("displayInterstitial"), 1u);
     EXPECT_FALSE(room->isTouchEnabled());
-    for (VekBeganMenu* m : {room->vacuumButton, room->rollerButton, room->spongeButton, room->waterButton})
+    for (VekBeganMenu* m : {room->state().vacuumButton, room->state().rollerButton,
+                            room->state().spongeButton, room->state().waterButton})
         EXPECT_FALSE(m->isTouchEnabled());
 }
 

@@ -31,7 +31,7 @@ class CleaningSetupTest : public CleaningHarness {
 // A node of the room: where it is, how big, which way it hangs.
 struct NodeRow {
     const char* what;
-    eng::Sprite* CleanningView::*field; // null: litter k or a button's image
+    eng::Sprite* CleaningState::*field; // null: litter k or a button's image
     int litter;                         // 1..5 for a piece of litter
     const char* image;
     eng::Vec2 at; // world points
@@ -43,15 +43,15 @@ struct NodeRow {
 
 const eng::Vec2 kMid{0.5f, 0.5f};
 const NodeRow kNodes[] = {
-    {"vacuum", &CleanningView::vacuumCleaner, 0, "vacuum-cleaner.png", dp(128, 712), 0, {1, 1}, 35, 0},
-    {"roller", &CleanningView::paintRoller, 0, "color-brush-roller.png", dp(107, 407), 0, {0.5f, 0}, 35, 0},
-    {"sponge", &CleanningView::sponge, 0, "spanch_To_Wall.png", dp(100, 332), 0, kMid, 35, 0},
-    {"roller hint", &CleanningView::rollerHint, 0, "HAND.png", dp(5000, 5000), 0, kMid, 35, 180},
-    {"sponge hint", &CleanningView::spongeHint, 0, "HAND.png", dp(5000, 5000), 0, kMid, 35, 180},
-    {"water hint", &CleanningView::waterHint, 0, "HAND.png", dp(5000, 5000), 0, kMid, 35, 180},
-    {"vacuum hint", &CleanningView::vacuumHint, 0, "HAND.png", dp(5000, 5000), kU, kMid, 35, 180},
+    {"vacuum", &CleaningState::vacuumCleaner, 0, "vacuum-cleaner.png", dp(128, 712), 0, {1, 1}, 35, 0},
+    {"roller", &CleaningState::paintRoller, 0, "color-brush-roller.png", dp(107, 407), 0, {0.5f, 0}, 35, 0},
+    {"sponge", &CleaningState::sponge, 0, "spanch_To_Wall.png", dp(100, 332), 0, kMid, 35, 0},
+    {"roller hint", &CleaningState::rollerHint, 0, "HAND.png", dp(5000, 5000), 0, kMid, 35, 180},
+    {"sponge hint", &CleaningState::spongeHint, 0, "HAND.png", dp(5000, 5000), 0, kMid, 35, 180},
+    {"water hint", &CleaningState::waterHint, 0, "HAND.png", dp(5000, 5000), 0, kMid, 35, 180},
+    {"vacuum hint", &CleaningState::vacuumHint, 0, "HAND.png", dp(5000, 5000), kU, kMid, 35, 180},
     {"water cleaner",
-     &CleanningView::waterCleaner,
+     &CleaningState::waterCleaner,
      0,
      "water_Cleaner.png",
      dp(100, 263),
@@ -59,23 +59,23 @@ const NodeRow kNodes[] = {
      {0.5f, 1},
      35,
      0},
-    {"dust", &CleanningView::floorDust, 0, "Flor_Dust_2.png", dp(503, 195), kU, kMid, 0, 0},
-    {"crack", &CleanningView::wallCrack, 0, "Wall_Creck.png", dp(631, 532), kU, kMid, 0, 0},
-    {"stain", &CleanningView::wallStain, 0, "Wall_Color.png", dp(383, 593), kU, kMid, 10, 0},
-    {"puddle", &CleanningView::floorWater, 0, "Flor_water.png", dp(614, 204), kU, kMid, 10, 0},
+    {"dust", &CleaningState::floorDust, 0, "Flor_Dust_2.png", dp(503, 195), kU, kMid, 0, 0},
+    {"crack", &CleaningState::wallCrack, 0, "Wall_Creck.png", dp(631, 532), kU, kMid, 0, 0},
+    {"stain", &CleaningState::wallStain, 0, "Wall_Color.png", dp(383, 593), kU, kMid, 10, 0},
+    {"puddle", &CleaningState::floorWater, 0, "Flor_water.png", dp(614, 204), kU, kMid, 10, 0},
     {"watermelon", nullptr, 1, "Flor_watermalen.png", dp(394, 204), kU, kMid, 10, 0},
     {"paper", nullptr, 2, "Flor_paper.png", dp(481, 358), kU, kMid, 10, 0},
     {"leaf", nullptr, 3, "Flor_Leav.png", dp(688, 321) + eng::Vec2{0, 30}, kU, kMid, 10, 0},
     {"banana", nullptr, 4, "flor_Banana.png", dp(313, 360) + eng::Vec2{0, 30}, kU, kMid, 10, 0},
     {"apple", nullptr, 5, "Flor_Apple.png", dp(180, 109) + eng::Vec2{0, 30}, kU, kMid, 10, 0},
-    {"litter hint", &CleanningView::litterHint, 0, "HAND.png", dp(180, 109 - 75) + eng::Vec2{0, 30}, kU, kMid,
+    {"litter hint", &CleaningState::litterHint, 0, "HAND.png", dp(180, 109 - 75) + eng::Vec2{0, 30}, kU, kMid,
      35, 180},
-    {"bin", &CleanningView::dustBin, 0, "DustBin.png", dp(302, 557), kU, kMid, 10, 0},
-    {"drop zone", &CleanningView::dropZone, 0, "Icon.png", dp(281, 584), kU, kMid, 10, 0},
+    {"bin", &CleaningState::dustBin, 0, "DustBin.png", dp(302, 557), kU, kMid, 10, 0},
+    {"drop zone", &CleaningState::dropZone, 0, "Icon.png", dp(281, 584), kU, kMid, 10, 0},
 };
 
 eng::Sprite* nodeOf(CleanningView* room, const NodeRow& r) {
-    return r.field ? room->*r.field : room->litter[static_cast<std::size_t>(r.litter)];
+    return r.field ? room->state().*r.field : room->state().litter[static_cast<std::size_t>(r.litter)];
 }
 
 // Read before the first frame: the pulses and the tools' actions have not
@@ -103,21 +103,21 @@ TEST_F(CleaningSetupTest, BuildsEveryNodeInItsPlaceAndOrder) {
     }
     // The background first, under everything; the dust cloud parked off
     // screen; the pieces' home points are where they lie.
-    expectAt(room->backGround, dp(512, 384));
-    EXPECT_FLOAT_EQ(room->backGround->scaleX(), kSx);
-    EXPECT_FLOAT_EQ(room->backGround->scaleY(), kSy);
-    EXPECT_LT(room->backGround->arrivalOrder(), made.front()->arrivalOrder());
-    ASSERT_NE(room->dustParticle, nullptr);
-    expectAt(room->dustParticle, dp(3000, 3000));
-    expectScale(room->dustParticle, kU);
-    EXPECT_EQ(room->dustParticle->zOrder(), 5);
+    expectAt(room->state().backGround, dp(512, 384));
+    EXPECT_FLOAT_EQ(room->state().backGround->scaleX(), kSx);
+    EXPECT_FLOAT_EQ(room->state().backGround->scaleY(), kSy);
+    EXPECT_LT(room->state().backGround->arrivalOrder(), made.front()->arrivalOrder());
+    ASSERT_NE(room->state().dustParticle, nullptr);
+    expectAt(room->state().dustParticle, dp(3000, 3000));
+    expectScale(room->state().dustParticle, kU);
+    EXPECT_EQ(room->state().dustParticle->zOrder(), 5);
     for (std::size_t k = 1; k <= 5; ++k) {
-        expectAt(room->litter[k], room->homePoint[k]);
+        expectAt(room->state().litter[k], room->state().homePoint[k]);
     }
     EXPECT_EQ(room->tasksDone, 0);
-    EXPECT_EQ(room->activeTool, 0);
-    EXPECT_EQ(room->pickedLitter, 0);
-    EXPECT_EQ(room->litterInBin, 0);
+    EXPECT_EQ(room->state().activeTool, 0);
+    EXPECT_EQ(room->state().pickedLitter, 0);
+    EXPECT_EQ(room->state().litterInBin, 0);
     EXPECT_TRUE(room->isTouchEnabled());
 }
 
@@ -144,7 +144,7 @@ TEST_F(CleaningSetupTest, OnlyTheRoomTheButtonsAndTheHandUnderTheAppleAreSeen) {
                                                  "HAND.png"};
     EXPECT_EQ(seenImages(), expected);
     // The one hand is the litter hint, under the apple.
-    EXPECT_TRUE(room->litterHint->isVisible());
+    EXPECT_TRUE(room->state().litterHint->isVisible());
 }
 
 // The leaf, the banana and the apple sit 30 points above their design
@@ -172,11 +172,11 @@ TEST_P(CleaningLiftTest, LiftsThreePiecesBy30Points) {
     for (const Piece& p : pieces) {
         SCOPED_TRACE(p.k);
         const auto k = static_cast<std::size_t>(p.k);
-        EXPECT_FLOAT_EQ(room->litter[k]->x(), p.x * w);
-        EXPECT_FLOAT_EQ(room->litter[k]->y(), p.y * h + p.lift);
-        EXPECT_FLOAT_EQ(room->homePoint[k].y, p.y * h + p.lift);
+        EXPECT_FLOAT_EQ(room->state().litter[k]->x(), p.x * w);
+        EXPECT_FLOAT_EQ(room->state().litter[k]->y(), p.y * h + p.lift);
+        EXPECT_FLOAT_EQ(room->state().homePoint[k].y, p.y * h + p.lift);
     }
-    EXPECT_FLOAT_EQ(room->litterHint->y(), 109 * h + 30 - 75 * h);
+    EXPECT_FLOAT_EQ(room->state().litterHint->y(), 109 * h + 30 - 75 * h);
 }
 const ScreenRow kScreens[] = {{"Design1024x768", 1024, 768}, {"Wide2048x1152", 2048, 1152}};
 INSTANTIATE_TEST_SUITE_P(Screen, CleaningLiftTest, ::testing::ValuesIn(kScreens),
@@ -189,30 +189,31 @@ TEST_F(CleaningSetupTest, DrawsEqualZOrderInOrderOfCreation) {
     startRoom();
     const std::vector<eng::Node*>& drawn = room->children();
     auto rank = [&](const eng::Node* n) { return std::find(drawn.begin(), drawn.end(), n) - drawn.begin(); };
-    const std::vector<eng::Node*> z10 = {room->wallStain, room->floorWater, room->litter[1],
-                                         room->litter[2], room->litter[3],  room->litter[4],
-                                         room->litter[5], room->dustBin,    room->dropZone};
+    const std::vector<eng::Node*> z10 = {
+        room->state().wallStain, room->state().floorWater, room->state().litter[1],
+        room->state().litter[2], room->state().litter[3],  room->state().litter[4],
+        room->state().litter[5], room->state().dustBin,    room->state().dropZone};
     for (std::size_t i = 1; i < z10.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_LT(rank(z10[i - 1]), rank(z10[i]));
     }
     // The dust and the crack are drawn with the background (z-order 0),
     // under everything of z-order 10.
-    EXPECT_LT(rank(room->floorDust), rank(room->wallStain));
-    EXPECT_LT(rank(room->backGround), rank(room->floorDust));
+    EXPECT_LT(rank(room->state().floorDust), rank(room->state().wallStain));
+    EXPECT_LT(rank(room->state().backGround), rank(room->state().floorDust));
 }
 
 struct ButtonRow {
-    VekBeganMenu* CleanningView::*menu;
+    VekBeganMenu* CleaningState::*menu;
     const char* image;
     eng::Vec2 at; // design
     int tool;
 };
 const ButtonRow kButtons[] = {
-    {&CleanningView::vacuumButton, "Botton_Vacuum-Cleaner.png", {100, 575}, 1},
-    {&CleanningView::rollerButton, "Button_Roller.png", {100, 436}, 2},
-    {&CleanningView::spongeButton, "Button_Spanch.png", {100, 290}, 3},
-    {&CleanningView::waterButton, "Button_Water_Cleaner.png", {100, 150}, 4},
+    {&CleaningState::vacuumButton, "Botton_Vacuum-Cleaner.png", {100, 575}, 1},
+    {&CleaningState::rollerButton, "Button_Roller.png", {100, 436}, 2},
+    {&CleaningState::spongeButton, "Button_Spanch.png", {100, 290}, 3},
+    {&CleaningState::waterButton, "Button_Water_Cleaner.png", {100, 150}, 4},
 };
 
 // Each button is a touch-began menu at z-order 30 holding its picture at U;
@@ -221,7 +222,7 @@ TEST_F(CleaningSetupTest, ToolButtonsChooseTheirToolAtTouchBegan) {
     startRoom();
     for (const ButtonRow& b : kButtons) {
         SCOPED_TRACE(b.image);
-        VekBeganMenu* menu = room->*b.menu;
+        VekBeganMenu* menu = room->state().*b.menu;
         ASSERT_NE(menu, nullptr);
         EXPECT_EQ(menu->parent(), room);
         EXPECT_EQ(menu->zOrder(), 30);
@@ -236,10 +237,10 @@ TEST_F(CleaningSetupTest, ToolButtonsChooseTheirToolAtTouchBegan) {
         const eng::Vec2 p = dp(b.at.x, b.at.y);
         down(p.x, p.y);
         runFrames(1);
-        EXPECT_EQ(room->activeTool, b.tool);
+        EXPECT_EQ(room->state().activeTool, b.tool);
         up(p.x, p.y);
         runFrames(1);
-        EXPECT_EQ(room->activeTool, 0);
+        EXPECT_EQ(room->state().activeTool, 0);
     }
 }
 
@@ -247,13 +248,15 @@ TEST_F(CleaningSetupTest, ToolButtonsChooseTheirToolAtTouchBegan) {
 TEST_F(CleaningSetupTest, HandsPulseFromTheStart) {
     room = start<CleanningView>();
     runFrames(12);
-    for (eng::Sprite* hand : {room->litterHint, room->rollerHint, room->spongeHint, room->waterHint})
+    for (eng::Sprite* hand : {room->state().litterHint, room->state().rollerHint, room->state().spongeHint,
+                              room->state().waterHint})
         EXPECT_NEAR(hand->scaleX(), 1.4f * kU, 1e-4f);
     runFrames(12);
-    for (eng::Sprite* hand : {room->litterHint, room->rollerHint, room->spongeHint, room->waterHint})
+    for (eng::Sprite* hand : {room->state().litterHint, room->state().rollerHint, room->state().spongeHint,
+                              room->state().waterHint})
         EXPECT_NEAR(hand->scaleX(), kU, 1e-4f);
     // The vacuum's hint does not pulse: it keeps U until it demonstrates.
-    expectScale(room->vacuumHint, kU);
+    expectScale(room->state().vacuumHint, kU);
 }
 
 } // namespace

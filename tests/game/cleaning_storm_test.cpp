@@ -39,17 +39,18 @@ class CleaningStormTest : public CleaningHarness, public ::testing::WithParamInt
     }
 
     void checkRoom() {
-        ASSERT_GE(room->activeTool, 0);
-        ASSERT_LE(room->activeTool, 4);
-        ASSERT_GE(room->pickedLitter, 0);
-        ASSERT_LE(room->pickedLitter, 5);
-        ASSERT_TRUE((room->litterInBin >= 0 && room->litterInBin <= 5) || room->litterInBin == 10000);
+        ASSERT_GE(room->state().activeTool, 0);
+        ASSERT_LE(room->state().activeTool, 4);
+        ASSERT_GE(room->state().pickedLitter, 0);
+        ASSERT_LE(room->state().pickedLitter, 5);
+        ASSERT_TRUE((room->state().litterInBin >= 0 && room->state().litterInBin <= 5) ||
+                    room->state().litterInBin == 10000);
         ASSERT_TRUE(room->tasksDone <= 5 || room->tasksDone == 1000);
         for (const ToolCase& t : kToolCases) {
             SCOPED_TRACE(t.name);
-            const int done = room->*t.done;
+            const int done = room->state().*t.done;
             ASSERT_TRUE(done == 0 || done == t.doneValue);
-            eng::Sprite* dirt = room->*t.dirt;
+            eng::Sprite* dirt = room->state().*t.dirt;
             const int opacity = dirt->opacity();
             ASSERT_LE(opacity, lastOpacity[static_cast<std::size_t>(t.value)]);
             lastOpacity[static_cast<std::size_t>(t.value)] = opacity;
@@ -58,19 +59,20 @@ class CleaningStormTest : public CleaningHarness, public ::testing::WithParamInt
         const std::set<int> playing = loopsPlaying();
         ASSERT_LE(playing.size(), 1u);
         if (!playing.empty()) {
-            ASSERT_NE(room->activeTool, 0);
-            const ToolCase& t = kToolCases[static_cast<std::size_t>(room->activeTool - 1)];
-            ASSERT_EQ(room->*t.soundId, *playing.begin());
+            ASSERT_NE(room->state().activeTool, 0);
+            const ToolCase& t = kToolCases[static_cast<std::size_t>(room->state().activeTool - 1)];
+            ASSERT_EQ(room->state().*t.soundId, *playing.begin());
         }
-        if (room->activeTool == 0) {
-            for (int CleanningView::*on : {&CleanningView::vacuumSoundOn, &CleanningView::rollerSoundOn,
-                                           &CleanningView::spongeSoundOn, &CleanningView::waterSoundOn})
-                ASSERT_EQ(room->*on, 0);
+        if (room->state().activeTool == 0) {
+            for (int CleaningState::*on : {&CleaningState::vacuumSoundOn, &CleaningState::rollerSoundOn,
+                                           &CleaningState::spongeSoundOn, &CleaningState::waterSoundOn})
+                ASSERT_EQ(room->state().*on, 0);
         }
         // Only the piece in hand is lifted over the others.
         for (std::size_t k = 1; k <= 5; ++k) {
-            if (static_cast<int>(k) == room->pickedLitter || room->litterGone[k] != 0) continue;
-            ASSERT_EQ(room->litter[k]->zOrder(), 10) << k;
+            if (static_cast<int>(k) == room->state().pickedLitter || room->state().litterGone[k] != 0)
+                continue;
+            ASSERT_EQ(room->state().litter[k]->zOrder(), 10) << k;
         }
         const int counted = room->tasksDone == 1000 ? 5 : room->tasksDone;
         ASSERT_EQ(starBursts(), static_cast<std::size_t>(counted));
@@ -112,7 +114,7 @@ TEST_P(CleaningStormTest, TheRoomStaysWholeUnderRandomTouches) {
                     const float dy = within(-50, 50);
                     f.at = dp(b.x + dx, b.y + dy);
                 } else if (chance(0.5)) {
-                    f.at = room->litter[1 + rng() % 5]->position();
+                    f.at = room->state().litter[1 + rng() % 5]->position();
                 } else {
                     f.at = {within(-20, 2068), within(-20, 1172)};
                 }
@@ -127,7 +129,8 @@ TEST_P(CleaningStormTest, TheRoomStaysWholeUnderRandomTouches) {
             } else {
                 // Rub about, now and then heading for the dirt or the bin.
                 if (chance(0.05))
-                    f.at = chance(0.5) ? dropPoint() : (room->*kToolCases[rng() % 4].dirt)->position();
+                    f.at =
+                        chance(0.5) ? dropPoint() : (room->state().*kToolCases[rng() % 4].dirt)->position();
                 f.at = {f.at.x + within(-40, 40), f.at.y + within(-40, 40)};
                 move(f.at.x, f.at.y, id);
             }

@@ -15,10 +15,10 @@ class CleaningToolTest : public CleaningHarness, public ::testing::WithParamInte
         CleaningHarness::SetUp();
         startRoom();
     }
-    eng::Sprite* tool() const { return room->*GetParam().tool; }
-    eng::Sprite* dirt() const { return room->*GetParam().dirt; }
-    eng::Sprite* hint() const { return room->*GetParam().hint; }
-    int done() const { return room->*GetParam().done; }
+    eng::Sprite* tool() const { return room->state().*GetParam().tool; }
+    eng::Sprite* dirt() const { return room->state().*GetParam().dirt; }
+    eng::Sprite* hint() const { return room->state().*GetParam().hint; }
+    int done() const { return room->state().*GetParam().done; }
     // A world point next to the button, off every dirt.
     eng::Vec2 offDirt() const {
         const eng::Vec2 b = GetParam().button;
@@ -29,7 +29,7 @@ class CleaningToolTest : public CleaningHarness, public ::testing::WithParamInte
 TEST_P(CleaningToolTest, ChoosingPopsTheToolUpBesideItsButton) {
     const ToolCase& t = GetParam();
     pressTool(t);
-    EXPECT_EQ(room->activeTool, t.value);
+    EXPECT_EQ(room->state().activeTool, t.value);
     EXPECT_EQ(effects().back(), "button.m4a");
     EXPECT_FALSE(soundsOf(Kind::EffectPlay).back().event.loop);
     expectAt(tool(), dp(t.home.x, t.home.y));
@@ -38,7 +38,7 @@ TEST_P(CleaningToolTest, ChoosingPopsTheToolUpBesideItsButton) {
     EXPECT_GT(tool()->numberOfRunningActions(), 0u);
     runSeconds(2.5);
     expectScale(tool(), kU);
-    EXPECT_FALSE(room->litterHint->isVisible());
+    EXPECT_FALSE(room->state().litterHint->isVisible());
 }
 
 // Every movement over the dirt takes one step of opacity, however long; the
@@ -55,10 +55,10 @@ TEST_P(CleaningToolTest, FinishesOnItsMovementWithStarsInTheMiddle) {
     EXPECT_EQ(done(), t.doneValue);
     EXPECT_EQ(room->tasksDone, 1);
     ASSERT_EQ(starBursts(), 1u);
-    ASSERT_NE(room->starBurst, nullptr);
-    expectAt(room->starBurst, dp(512, 384));
-    expectScale(room->starBurst, kU);
-    EXPECT_EQ(room->starBurst->parent(), room);
+    ASSERT_NE(room->state().starBurst, nullptr);
+    expectAt(room->state().starBurst, dp(512, 384));
+    expectScale(room->state().starBurst, kU);
+    EXPECT_EQ(room->state().starBurst->parent(), room);
     // More movements count nothing more.
     rub(onDirt(t), 10);
     EXPECT_EQ(room->tasksDone, 1);
@@ -151,10 +151,10 @@ TEST_P(CleaningToolTest, AButtonTouchedWithoutDraggingSendsTheToolStraightOff) {
     pressTool(t);
     lift(b);
     const std::uint64_t lifted = frameCount();
-    EXPECT_EQ(room->activeTool, 0);
+    EXPECT_EQ(room->state().activeTool, 0);
     ASSERT_FALSE(soundsOf(Kind::EffectStop).empty());
     EXPECT_EQ(soundsOf(Kind::EffectStop).back().frame, lifted);
-    EXPECT_EQ(soundsOf(Kind::EffectStop).back().event.id, room->*t.soundId);
+    EXPECT_EQ(soundsOf(Kind::EffectStop).back().event.id, room->state().*t.soundId);
     runTo(lifted + 18);
     expectScale(tool(), 0.f);
     runTo(lifted + 30);
@@ -208,7 +208,7 @@ TEST_P(CleaningToolTest, ACancelledTouchSendsTheToolOffAndStopsItsSound) {
     cancel(p.x, p.y);
     runFrames(1);
     const std::uint64_t cancelled = frameCount();
-    EXPECT_EQ(room->activeTool, 0);
+    EXPECT_EQ(room->state().activeTool, 0);
     ASSERT_FALSE(stopsOf(id).empty());
     EXPECT_EQ(stopsOf(id).back().frame, cancelled);
     runTo(cancelled + 18);
@@ -230,7 +230,7 @@ TEST_P(CleaningToolTest, OpeningThePanelMidStrokeSendsTheToolOff) {
     ASSERT_EQ(loopsOf(t.sound).size(), 1u);
     const int id = loopsOf(t.sound).front().event.id;
     room->menu_setting(nullptr);
-    EXPECT_EQ(room->activeTool, 0);
+    EXPECT_EQ(room->state().activeTool, 0);
     EXPECT_FALSE(stopsOf(id).empty());
     runSeconds(1);
     expectAt(tool(), dp(t.exit.x, t.exit.y));
@@ -260,7 +260,7 @@ TEST_P(CleaningHintTest, PointsAtTheDirtUntilTheToolTouchesIt) {
     const HintRow& row = GetParam();
     const ToolCase& t = row.tool;
     startRoom();
-    eng::Sprite* hint = room->*t.hint;
+    eng::Sprite* hint = room->state().*t.hint;
     const eng::Vec2 off = dp(t.button.x + 80, t.button.y);
     for (int stroke = 0; stroke < 2; ++stroke) {
         SCOPED_TRACE(stroke);
@@ -301,8 +301,8 @@ class CleaningToolRulesTest : public CleaningHarness {
 TEST_F(CleaningToolRulesTest, TheVacuumHintDemonstratesOnlyTheFirstTime) {
     pressTool(vacuum());
     const std::uint64_t chosen = frameCount();
-    expectAt(room->vacuumHint, dp(293, 240));
-    expectScale(room->vacuumHint, kU);
+    expectAt(room->state().vacuumHint, dp(293, 240));
+    expectScale(room->state().vacuumHint, kU);
     struct Mark {
         int frames;
         eng::Vec2 at;
@@ -312,20 +312,20 @@ TEST_F(CleaningToolRulesTest, TheVacuumHintDemonstratesOnlyTheFirstTime) {
     for (const Mark& m : marks) {
         runTo(chosen + static_cast<std::uint64_t>(m.frames));
         SCOPED_TRACE(m.frames);
-        EXPECT_NEAR(room->vacuumHint->x(), dp(m.at.x, m.at.y).x, 0.01f);
-        EXPECT_NEAR(room->vacuumHint->y(), dp(m.at.x, m.at.y).y, 0.01f);
+        EXPECT_NEAR(room->state().vacuumHint->x(), dp(m.at.x, m.at.y).x, 0.01f);
+        EXPECT_NEAR(room->state().vacuumHint->y(), dp(m.at.x, m.at.y).y, 0.01f);
     }
     runTo(chosen + 108);
-    expectScale(room->vacuumHint, 0.f);
+    expectScale(room->state().vacuumHint, 0.f);
     lift(dp(100, 575));
-    expectAt(room->vacuumHint, dp(3000, 3000));
-    EXPECT_EQ(room->vacuumHint->numberOfRunningActions(), 0u);
+    expectAt(room->state().vacuumHint, dp(3000, 3000));
+    EXPECT_EQ(room->state().vacuumHint->numberOfRunningActions(), 0u);
 
     pressTool(vacuum());
-    expectAt(room->vacuumHint, dp(293, 240));
-    expectScale(room->vacuumHint, 0.f);
+    expectAt(room->state().vacuumHint, dp(293, 240));
+    expectScale(room->state().vacuumHint, 0.f);
     runSeconds(1);
-    expectScale(room->vacuumHint, 0.f);
+    expectScale(room->state().vacuumHint, 0.f);
 }
 
 // A stroke cut short stops the demonstration where it is, shrunk to 0.
@@ -333,9 +333,9 @@ TEST_F(CleaningToolRulesTest, LiftingStopsTheDemonstration) {
     pressTool(vacuum());
     runFrames(20);
     lift(dp(100, 575));
-    expectAt(room->vacuumHint, dp(3000, 3000));
-    expectScale(room->vacuumHint, 0.f);
-    EXPECT_EQ(room->vacuumHint->numberOfRunningActions(), 0u);
+    expectAt(room->state().vacuumHint, dp(3000, 3000));
+    expectScale(room->state().vacuumHint, 0.f);
+    EXPECT_EQ(room->state().vacuumHint->numberOfRunningActions(), 0u);
 }
 
 // The vacuum's dust cloud hangs under the nozzle while it moves and is
@@ -343,9 +343,9 @@ TEST_F(CleaningToolRulesTest, LiftingStopsTheDemonstration) {
 TEST_F(CleaningToolRulesTest, TheDustCloudFollowsTheVacuumCleaner) {
     pressTool(vacuum());
     moveTo({700, 600});
-    expectAt(room->dustParticle, {700 - 100 * kSx, 600 - 350 * kSy});
+    expectAt(room->state().dustParticle, {700 - 100 * kSx, 600 - 350 * kSy});
     lift({700, 600});
-    expectAt(room->dustParticle, {30000, 30000});
+    expectAt(room->state().dustParticle, {30000, 30000});
 }
 
 // Choosing any tool hides the hand under the apple for good.
@@ -353,11 +353,11 @@ TEST_F(CleaningToolRulesTest, AnyToolHidesTheLitterHint) {
     for (const ToolCase& t : kToolCases) {
         SCOPED_TRACE(t.name);
         startRoom();
-        ASSERT_TRUE(room->litterHint->isVisible());
+        ASSERT_TRUE(room->state().litterHint->isVisible());
         pressTool(t);
-        EXPECT_FALSE(room->litterHint->isVisible());
+        EXPECT_FALSE(room->state().litterHint->isVisible());
         lift(dp(t.button.x, t.button.y));
-        EXPECT_FALSE(room->litterHint->isVisible());
+        EXPECT_FALSE(room->state().litterHint->isVisible());
     }
 }
 
@@ -366,16 +366,16 @@ TEST_F(CleaningToolRulesTest, AnyToolHidesTheLitterHint) {
 TEST_F(CleaningToolRulesTest, FinishedDustKeepsTheMovementFromTheLitter) {
     finishTool(vacuum());
     runSeconds(1);
-    const eng::Vec2 paper = room->litter[2]->position();
+    const eng::Vec2 paper = room->state().litter[2]->position();
     down(paper.x, paper.y, 1);
     runFrames(1);
-    ASSERT_EQ(room->pickedLitter, 2);
+    ASSERT_EQ(room->state().pickedLitter, 2);
     pressTool(vacuum());
-    const eng::Vec2 dust = room->floorDust->position();
+    const eng::Vec2 dust = room->state().floorDust->position();
     moveTo(dust);
-    expectAt(room->litter[2], paper);
+    expectAt(room->state().litter[2], paper);
     moveTo({1800, 1000}); // off the dust: the movement goes on to the litter
-    expectAt(room->litter[2], {1800, 1000});
+    expectAt(room->state().litter[2], {1800, 1000});
 }
 
 // Two fingers, two tools: the first tool goes off as if its touch had
@@ -383,18 +383,18 @@ TEST_F(CleaningToolRulesTest, FinishedDustKeepsTheMovementFromTheLitter) {
 TEST_F(CleaningToolRulesTest, ASecondToolSendsTheFirstOff) {
     const ToolCase& roller = kToolCases[1];
     pressTool(vacuum());
-    rub(room->floorDust->position(), 3);
+    rub(room->state().floorDust->position(), 3);
     ASSERT_EQ(loopsOf(vacuum().sound).size(), 1u);
     const int id = loopsOf(vacuum().sound).front().event.id;
     const eng::Vec2 b = dp(roller.button.x, roller.button.y);
     down(b.x, b.y, 1);
     runFrames(1);
-    EXPECT_EQ(room->activeTool, 2);
+    EXPECT_EQ(room->state().activeTool, 2);
     ASSERT_FALSE(stopsOf(id).empty());
     EXPECT_EQ(stopsOf(id).back().frame, frameCount());
-    EXPECT_EQ(room->vacuumSoundOn, 0);
+    EXPECT_EQ(room->state().vacuumSoundOn, 0);
     runFrames(30);
-    expectAt(room->vacuumCleaner, dp(-1280, 712));
+    expectAt(room->state().vacuumCleaner, dp(-1280, 712));
 }
 
 // Choosing a tool again while it still flies off from the last stroke puts
@@ -407,24 +407,26 @@ TEST_F(CleaningToolRulesTest, AToolChosenAgainMidFlightFollowsTheFinger) {
     pressTool(vacuum());
     moveTo({900, 500});
     runFrames(1);
-    expectAt(room->vacuumCleaner, {900, 500});
+    expectAt(room->state().vacuumCleaner, {900, 500});
 }
 
 // The panel puts every hint far away while it is open and switches the
 // tool buttons off; closing gives them back at once.
 TEST_F(CleaningToolRulesTest, ThePanelHidesTheHintsAndSwitchesTheToolsOff) {
     room->menu_setting(nullptr);
-    for (eng::Sprite* hand :
-         {room->rollerHint, room->spongeHint, room->waterHint, room->vacuumHint, room->litterHint})
+    for (eng::Sprite* hand : {room->state().rollerHint, room->state().spongeHint, room->state().waterHint,
+                              room->state().vacuumHint, room->state().litterHint})
         expectAt(hand, dp(50000, 50000));
-    for (VekBeganMenu* m : {room->vacuumButton, room->rollerButton, room->spongeButton, room->waterButton})
+    for (VekBeganMenu* m : {room->state().vacuumButton, room->state().rollerButton,
+                            room->state().spongeButton, room->state().waterButton})
         EXPECT_FALSE(m->isTouchEnabled());
     runSeconds(1);
     pressTool(vacuum());
-    EXPECT_EQ(room->activeTool, 0);
+    EXPECT_EQ(room->state().activeTool, 0);
     lift(dp(100, 575));
     room->menu_setting_close(nullptr);
-    for (VekBeganMenu* m : {room->vacuumButton, room->rollerButton, room->spongeButton, room->waterButton})
+    for (VekBeganMenu* m : {room->state().vacuumButton, room->state().rollerButton,
+                            room->state().spongeButton, room->state().waterButton})
         EXPECT_TRUE(m->isTouchEnabled());
 }
 

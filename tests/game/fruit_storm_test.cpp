@@ -43,7 +43,7 @@ class FruitStormTest : public FruitHarness, public ::testing::WithParamInterface
         // checked again.
         const bool locked = level->touchLocked != 0;
         const bool toClose = locked && coin(20);
-        if (!toClose && missBomb && onBomb(at)) at.x += level->bomb->boundingBox().size.width * 2.f;
+        if (!toClose && missBomb && onBomb(at)) at.x += level->state().bomb->boundingBox().size.width * 2.f;
         if (toClose || (locked && leavesLevel(at))) at = centre(level->panelCloseItem);
         const unsigned what = r.next() % 10;
         if (!down_[static_cast<std::size_t>(id)]) {
@@ -74,7 +74,7 @@ class FruitStormTest : public FruitHarness, public ::testing::WithParamInterface
 
     // On the bomb's box, grown by a frame of its flight either way.
     bool onBomb(eng::Vec2 at) const {
-        eng::Rect box = level->bomb->boundingBox();
+        eng::Rect box = level->state().bomb->boundingBox();
         const float slack = 60.f;
         box.origin = box.origin - eng::Vec2{slack, slack};
         box.size = {box.size.width + 2 * slack, box.size.height + 2 * slack};
@@ -83,14 +83,14 @@ class FruitStormTest : public FruitHarness, public ::testing::WithParamInterface
 
     // What must hold after every frame.
     void expectSane(int cutBefore) const {
-        ASSERT_GE(level->fruitsCut, cutBefore);
-        ASSERT_TRUE(level->swooshPlaying == 0 || level->swooshPlaying == 1);
-        ASSERT_TRUE(level->bombLive == 0 || level->bombLive == 1);
-        for (int k = 1; k <= 6; ++k) ASSERT_TRUE(level->cuttable[static_cast<std::size_t>(k)] <= 1);
+        ASSERT_GE(level->state().fruitsCut, cutBefore);
+        ASSERT_TRUE(level->state().swooshPlaying == 0 || level->state().swooshPlaying == 1);
+        ASSERT_TRUE(level->state().bombLive == 0 || level->state().bombLive == 1);
+        for (int k = 1; k <= 6; ++k) ASSERT_TRUE(level->state().cuttable[static_cast<std::size_t>(k)] <= 1);
         ASSERT_LE(trailCount(), 1u);
-        ASSERT_GE(level->streakPoints, 0);
-        ASSERT_LE(level->streakPoints, 100);
-        ASSERT_GE(level->timeLeft, 0);
+        ASSERT_GE(level->state().streakPoints, 0);
+        ASSERT_LE(level->state().streakPoints, 100);
+        ASSERT_GE(level->state().timeLeft, 0);
         ASSERT_LE(spritesShowing("labelcomp_bg.png"), 1u);
     }
 };
@@ -99,11 +99,11 @@ TEST_P(FruitStormTest, RandomTouchesForTheWholeLevel) {
     const StormRow& row = GetParam();
     eng::Random r(row.seed);
     std::array<bool, 4> fingers{};
-    int lowestTime = level->timeLeft;
+    int lowestTime = level->state().timeLeft;
     int cut = 0;
     // 100 s of play, the time the panel held it, and the level-complete panel.
     for (int frame = 0; frame < 9000; ++frame) {
-        cut = level->fruitsCut;
+        cut = level->state().fruitsCut;
         storm(r, fingers, row.missesTheBomb);
         runFrames(1);
         // A press on home, next, level select or restart leaves the level:
@@ -111,8 +111,8 @@ TEST_P(FruitStormTest, RandomTouchesForTheWholeLevel) {
         if (screen<FruitCutting>() != level) break;
         expectSane(cut);
         if (HasFatalFailure()) return;
-        lowestTime = level->timeLeft;
-        cut = level->fruitsCut;
+        lowestTime = level->state().timeLeft;
+        cut = level->state().fruitsCut;
     }
     std::size_t swooshPlays = 0, stops = 0;
     for (const SoundEvent& e : sounds) {

@@ -67,8 +67,8 @@ TEST_P(FruitCutTest, ASwipeThroughAFruitCutsItWithItsOwnJuiceAndSplash) {
     eng::Sprite* f = level->fruit(r.fruit);
     const Hit cut = swipeOnto(f);
     EXPECT_EQ(f->imageName(), r.cutImage);
-    EXPECT_EQ(level->cuttable[static_cast<std::size_t>(r.fruit)], 0);
-    EXPECT_EQ(level->fruitsCut, 1);
+    EXPECT_EQ(level->state().cuttable[static_cast<std::size_t>(r.fruit)], 0);
+    EXPECT_EQ(level->state().fruitsCut, 1);
     EXPECT_EQ(playFrames("Fruit Cutting.m4a"), std::vector<std::uint64_t>{cut.frame});
     const std::vector<eng::ParticleSystem*> j = juices();
     ASSERT_EQ(j.size(), 1u);
@@ -101,11 +101,11 @@ INSTANTIATE_TEST_SUITE_P(Fruit, FruitCutTest, ::testing::ValuesIn(kCuts),
 // swipe cuts both, with one swipe sound for the whole swipe.
 TEST_F(FruitSwipeTest, OneSwipeOverTwoFruitsCutsBoth) {
     runTo(2 * kSecond + 10);
-    const Hit first = swipeOnto(level->fruit1);
-    const Hit second = moveOnto(level->fruit2);
-    EXPECT_EQ(level->fruitsCut, 2);
-    EXPECT_EQ(level->fruit1->imageName(), "Orance_Cut.png");
-    EXPECT_EQ(level->fruit2->imageName(), "painepal_Cut.png");
+    const Hit first = swipeOnto(level->state().fruit1);
+    const Hit second = moveOnto(level->state().fruit2);
+    EXPECT_EQ(level->state().fruitsCut, 2);
+    EXPECT_EQ(level->state().fruit1->imageName(), "Orance_Cut.png");
+    EXPECT_EQ(level->state().fruit2->imageName(), "painepal_Cut.png");
     EXPECT_EQ(playFrames("Fruit Cutting.m4a"), (std::vector<std::uint64_t>{first.frame, second.frame}));
     EXPECT_EQ(juices().size(), 2u);
     EXPECT_EQ(splashes().size(), 2u);
@@ -118,16 +118,16 @@ TEST_F(FruitSwipeTest, OneSwipeOverTwoFruitsCutsBoth) {
 // later with the blast going on under the panel.
 TEST_F(FruitSwipeTest, AFruitThenTheBombOnItsPath) {
     runTo(5 * kSecond + 30);
-    ASSERT_EQ(level->bomb->position(), level->fruit5->position());
-    const Hit hit = swipeOnto(level->bomb);
-    EXPECT_EQ(level->fruitsCut, 1);
+    ASSERT_EQ(level->state().bomb->position(), level->state().fruit5->position());
+    const Hit hit = swipeOnto(level->state().bomb);
+    EXPECT_EQ(level->state().fruitsCut, 1);
     std::vector<std::string> inFrame;
     for (const SoundEvent& e : soundsOf(Kind::EffectPlay))
         if (e.frame == hit.frame) inFrame.push_back(e.event.file);
     EXPECT_EQ(inFrame, (std::vector<std::string>{"Swoosh.m4a", "Fruit Cutting.m4a", "Bomb Blast.m4a"}));
-    EXPECT_FALSE(level->bomb->isVisible());
-    EXPECT_EQ(level->bombLive, 0);
-    EXPECT_EQ(level->bombBlast->position(), hit.at);
+    EXPECT_FALSE(level->state().bomb->isVisible());
+    EXPECT_EQ(level->state().bombLive, 0);
+    EXPECT_EQ(level->state().bombBlast->position(), hit.at);
     EXPECT_FALSE(level->isScheduled(&FruitCutting::StartJump));
     EXPECT_FALSE(level->isScheduled(&FruitCutting::BombJump));
     EXPECT_FALSE(level->isScheduled(&FruitCutting::updatetime));
@@ -143,17 +143,17 @@ TEST_F(FruitSwipeTest, AFruitThenTheBombOnItsPath) {
     const auto blastShows = [&](const Shown& s) {
         SCOPED_TRACE(s.image);
         runTo(hit.frame + s.after);
-        EXPECT_EQ(level->bombBlast->imageName(), s.image);
-        EXPECT_EQ(level->bombBlast->position(), hit.at);
+        EXPECT_EQ(level->state().bombBlast->imageName(), s.image);
+        EXPECT_EQ(level->state().bombBlast->position(), hit.at);
     };
     blastShows({1, "bomb_anim_1.png"});
     blastShows({13, "bomb_anim_2.png"});
     runTo(hit.frame + 59);
     EXPECT_EQ(level->completeBackground, nullptr);
-    EXPECT_EQ(stopsOf(level->swooshId), 0u);
+    EXPECT_EQ(stopsOf(level->state().swooshId), 0u);
     runTo(hit.frame + 60);
     ASSERT_NE(level->completeBackground, nullptr);
-    EXPECT_EQ(stopsOf(level->swooshId), 1u);
+    EXPECT_EQ(stopsOf(level->state().swooshId), 1u);
     EXPECT_FALSE(level->isTouchEnabled());
     blastShows({66, "bomb_anim_6.png"});
     blastShows({162, "bomb_anim_14.png"});
@@ -171,21 +171,21 @@ TEST_F(FruitSwipeTest, AFruitThenTheBombOnItsPath) {
 // still completes a second after the blast, not after the pass.
 TEST_F(FruitSwipeTest, SecondPassesChangeNothingButTheirImages) {
     runTo(5 * kSecond + 30);
-    const Hit blast = swipeOnto(level->bomb);
+    const Hit blast = swipeOnto(level->state().bomb);
     lift(blast.at);
-    ASSERT_EQ(level->fruitsCut, 1);
+    ASSERT_EQ(level->state().fruitsCut, 1);
     runFrames(20);
-    level->fruit5->setImage("orange5_Full.png"); // to see the cut image come back
-    level->bomb->setVisible(true);
-    const Hit again = swipeOnto(level->fruit5);
-    EXPECT_EQ(level->fruit5->imageName(), "orange4_Cut.png");
-    EXPECT_FALSE(level->bomb->isVisible());
-    EXPECT_EQ(level->fruitsCut, 1);
+    level->state().fruit5->setImage("orange5_Full.png"); // to see the cut image come back
+    level->state().bomb->setVisible(true);
+    const Hit again = swipeOnto(level->state().fruit5);
+    EXPECT_EQ(level->state().fruit5->imageName(), "orange4_Cut.png");
+    EXPECT_FALSE(level->state().bomb->isVisible());
+    EXPECT_EQ(level->state().fruitsCut, 1);
     EXPECT_EQ(playFrames("Fruit Cutting.m4a").size(), 1u);
     EXPECT_EQ(playFrames("Bomb Blast.m4a").size(), 1u);
     EXPECT_EQ(juices().size(), 1u);
     EXPECT_EQ(splashes().size(), 1u);
-    EXPECT_EQ(level->bombBlast->numberOfRunningActions(), 1u);
+    EXPECT_EQ(level->state().bombBlast->numberOfRunningActions(), 1u);
     lift(again.at);
     runTo(blast.frame + 59);
     EXPECT_EQ(level->completeBackground, nullptr);
@@ -197,20 +197,20 @@ TEST_F(FruitSwipeTest, SecondPassesChangeNothingButTheirImages) {
 // where it touched, plays no swipe sound and cuts nothing, even on a fruit.
 TEST_F(FruitSwipeTest, ATapWithoutAMoveLeavesATrailPointOnly) {
     runTo(kSecond + 40);
-    const eng::Vec2 at = level->fruit1->position();
+    const eng::Vec2 at = level->state().fruit1->position();
     down(at.x, at.y);
     runFrames(1);
-    EXPECT_EQ(level->streakPoints, 1);
+    EXPECT_EQ(level->state().streakPoints, 1);
     ASSERT_NE(trail(), nullptr);
     EXPECT_EQ(trail()->position(), at);
     lift(at);
     ASSERT_EQ(trail()->points().size(), 1u);
     EXPECT_EQ(trail()->points().front().position, at);
-    EXPECT_EQ(level->fruitsCut, 0);
-    EXPECT_EQ(level->cuttable[1], 1);
+    EXPECT_EQ(level->state().fruitsCut, 0);
+    EXPECT_EQ(level->state().cuttable[1], 1);
     EXPECT_TRUE(playFrames("Swoosh.m4a").empty());
     EXPECT_TRUE(playFrames("Fruit Cutting.m4a").empty());
-    EXPECT_EQ(level->swooshPlaying, 0);
+    EXPECT_EQ(level->state().swooshPlaying, 0);
 }
 
 // --- the trail ------------------------------------------------------------------------
@@ -246,7 +246,7 @@ TEST_F(FruitSwipeTest, EachTouchANewYellowTrailAndANewColourEvery101Points) {
             ++points;
             EXPECT_EQ(s->position(), p);
         }
-        EXPECT_EQ(level->streakPoints, points);
+        EXPECT_EQ(level->state().streakPoints, points);
         EXPECT_EQ(s->color(), yellow);
         EXPECT_FALSE(s->points().empty());
         lift(clear(19));
@@ -255,7 +255,7 @@ TEST_F(FruitSwipeTest, EachTouchANewYellowTrailAndANewColourEvery101Points) {
     const eng::Vec2 from = clear(0);
     down(from.x, from.y);
     runFrames(1);
-    EXPECT_EQ(level->streakPoints, 0);
+    EXPECT_EQ(level->state().streakPoints, 0);
     EXPECT_EQ(trail()->color(), colours[0]);
     // And again 101 points later, in the middle of a swipe.
     for (int m = 1; m <= 100; ++m) {
@@ -263,13 +263,13 @@ TEST_F(FruitSwipeTest, EachTouchANewYellowTrailAndANewColourEvery101Points) {
         move(p.x, p.y);
         runFrames(1);
     }
-    EXPECT_EQ(level->streakPoints, 100);
+    EXPECT_EQ(level->state().streakPoints, 100);
     EXPECT_EQ(trail()->color(), colours[0]);
     move(clear(5).x, clear(5).y);
     runFrames(1);
-    EXPECT_EQ(level->streakPoints, 0);
+    EXPECT_EQ(level->state().streakPoints, 0);
     EXPECT_EQ(trail()->color(), colours[1]);
-    EXPECT_EQ(level->fruitsCut, 0); // the corner stayed clear of every throw
+    EXPECT_EQ(level->state().fruitsCut, 0); // the corner stayed clear of every throw
 }
 
 // --- the swipe sound ------------------------------------------------------------------
@@ -305,13 +305,13 @@ TEST_P(FruitSwooshTest, TheSwipeSoundLoopsFromTheFirstMoveToTheLift) {
         const SoundEvent& swoosh = plays.back();
         EXPECT_EQ(swoosh.event.file, "Swoosh.m4a");
         EXPECT_TRUE(swoosh.event.loop);
-        EXPECT_EQ(static_cast<int>(level->swooshId), swoosh.event.id);
-        EXPECT_EQ(level->swooshPlaying, 1);
-        EXPECT_EQ(stopsOf(level->swooshId), 0u);
+        EXPECT_EQ(static_cast<int>(level->state().swooshId), swoosh.event.id);
+        EXPECT_EQ(level->state().swooshPlaying, 1);
+        EXPECT_EQ(stopsOf(level->state().swooshId), 0u);
         const eng::Vec2 at = clear(3);
         endTouch(r, at);
-        EXPECT_EQ(stopsOf(level->swooshId), 1u);
-        EXPECT_EQ(level->swooshPlaying, 0);
+        EXPECT_EQ(stopsOf(level->state().swooshId), 1u);
+        EXPECT_EQ(level->state().swooshPlaying, 0);
     }
 }
 
@@ -330,39 +330,39 @@ INSTANTIATE_TEST_SUITE_P(Lift, FruitSwooshTest, ::testing::ValuesIn(kLifts),
 TEST_F(FruitSwipeTest, AFingerSwipingBehindTheOpenPanelIsIgnored) {
     runTo(kSecond + 30);
     swipeThrough({clear(0), clear(1)});
-    ASSERT_EQ(level->swooshPlaying, 1);
-    const int points = level->streakPoints;
+    ASSERT_EQ(level->state().swooshPlaying, 1);
+    const int points = level->state().streakPoints;
     const eng::Vec2 pause = centre(level->pauseItem);
     tapWith(pause, 1);
     ASSERT_EQ(level->touchLocked, 1000);
     ASSERT_TRUE(engine->isPaused());
 
-    const eng::Vec2 fruitAt = level->fruit1->position();
+    const eng::Vec2 fruitAt = level->state().fruit1->position();
     const eng::Vec2 trailAt = trail()->position();
     move(fruitAt.x, fruitAt.y);
     runFrames(1);
-    EXPECT_EQ(level->streakPoints, points);
+    EXPECT_EQ(level->state().streakPoints, points);
     EXPECT_EQ(trail()->position(), trailAt);
-    EXPECT_EQ(level->fruitsCut, 0);
-    EXPECT_EQ(level->fruit1->imageName(), "Orance_Full.png");
+    EXPECT_EQ(level->state().fruitsCut, 0);
+    EXPECT_EQ(level->state().fruit1->imageName(), "Orance_Full.png");
     // A new touch lands on the shade and starts nothing.
     const eng::Vec2 from = clear(5);
     tapWith(from, 2);
-    EXPECT_EQ(level->streakPoints, points);
+    EXPECT_EQ(level->state().streakPoints, points);
     runFrames(30);
-    EXPECT_EQ(level->fruit1->position(), fruitAt);
-    EXPECT_EQ(level->timeValueLabel->string(), "99");
+    EXPECT_EQ(level->state().fruit1->position(), fruitAt);
+    EXPECT_EQ(level->state().timeValueLabel->string(), "99");
 
     const eng::Vec2 close = centre(level->panelCloseItem);
     tapWith(close, 1);
     ASSERT_EQ(level->touchLocked, 0);
-    const Hit hit = moveOnto(level->fruit1);
-    EXPECT_EQ(level->fruitsCut, 1);
-    EXPECT_EQ(level->streakPoints, points + 1);
+    const Hit hit = moveOnto(level->state().fruit1);
+    EXPECT_EQ(level->state().fruitsCut, 1);
+    EXPECT_EQ(level->state().streakPoints, points + 1);
     EXPECT_EQ(trail()->position(), hit.at);
     EXPECT_EQ(playFrames("Swoosh.m4a").size(), 1u);
     lift(hit.at);
-    EXPECT_EQ(level->swooshPlaying, 0);
+    EXPECT_EQ(level->state().swooshPlaying, 0);
 }
 
 // Lifted while the panel is open, that finger's swipe still ends its sound:
@@ -371,14 +371,14 @@ TEST_P(FruitSwooshTest, ASwipeEndingBehindTheOpenPanelStopsItsSound) {
     const LiftRow& r = GetParam();
     runTo(kSecond + 30);
     swipeThrough({clear(0), clear(1)});
-    ASSERT_EQ(level->swooshPlaying, 1);
+    ASSERT_EQ(level->state().swooshPlaying, 1);
     tapWith(centre(level->pauseItem), 1);
     ASSERT_EQ(level->touchLocked, 1000);
     const eng::Vec2 at = clear(1);
     endTouch(r, at);
-    EXPECT_EQ(stopsOf(level->swooshId), 1u);
-    EXPECT_EQ(level->swooshPlaying, 0);
-    EXPECT_EQ(level->fruitsCut, 0);
+    EXPECT_EQ(stopsOf(level->state().swooshId), 1u);
+    EXPECT_EQ(level->state().swooshPlaying, 0);
+    EXPECT_EQ(level->state().fruitsCut, 0);
 }
 
 // The shade takes one finger at a time: a second one lands on the level,
@@ -392,7 +392,7 @@ TEST_F(FruitSwipeTest, AFirstTouchBehindTheOpenPanelMovesOnWithoutATrail) {
     runFrames(1);
     down(b.x, b.y, 2); // the level's, ignored
     runFrames(1);
-    EXPECT_EQ(level->streakPoints, 0);
+    EXPECT_EQ(level->state().streakPoints, 0);
     EXPECT_EQ(trail(), nullptr);
     const eng::Vec2 close = centre(level->panelCloseItem);
     tapWith(close, 3);
@@ -401,10 +401,10 @@ TEST_F(FruitSwipeTest, AFirstTouchBehindTheOpenPanelMovesOnWithoutATrail) {
     move(c.x, c.y, 2);
     runFrames(1);
     EXPECT_EQ(trail(), nullptr);
-    EXPECT_EQ(level->streakPoints, 1);
-    EXPECT_EQ(level->swooshPlaying, 1);
+    EXPECT_EQ(level->state().streakPoints, 1);
+    EXPECT_EQ(level->state().swooshPlaying, 1);
     lift(c, 2);
-    EXPECT_EQ(level->swooshPlaying, 0);
+    EXPECT_EQ(level->state().swooshPlaying, 0);
 }
 
 } // namespace

@@ -52,11 +52,13 @@ class RecycleHarness : public ChromeHarness {
     // Where a finger touches design point `d` of the level layer.
     static eng::Vec2 touchOf(eng::Vec2 d) { return dp(d) + eng::Vec2{0, kLift}; }
     eng::Sprite* bin(int b) const {
-        const std::array<eng::Sprite*, 3> bins{level->dustBin1, level->dustBin2, level->dustBin3};
+        const std::array<eng::Sprite*, 3> bins{level->state().dustBin1, level->state().dustBin2,
+                                               level->state().dustBin3};
         return bins[static_cast<std::size_t>(b)];
     }
     eng::Sprite* zone(int b) const {
-        const std::array<eng::Sprite*, 3> zones{level->dropZone1, level->dropZone2, level->dropZone3};
+        const std::array<eng::Sprite*, 3> zones{level->state().dropZone1, level->state().dropZone2,
+                                                level->state().dropZone3};
         return zones[static_cast<std::size_t>(b)];
     }
     std::string face(int b) const { return bin(b)->imageName(); }

@@ -35,9 +35,9 @@ TEST_F(RecycleSetupTest, BinsStandOnTheirPlacesWithTheirDropZones) {
         EXPECT_FLOAT_EQ(zone(b)->scaleX(), r.zoneScale.x);
         EXPECT_FLOAT_EQ(zone(b)->scaleY(), r.zoneScale.y);
     }
-    ASSERT_NE(level->backGround, nullptr);
-    EXPECT_EQ(level->backGround->imageName(), "BackGround.png");
-    EXPECT_EQ(level->backGround->position(), dp(512, 384));
+    ASSERT_NE(level->state().backGround, nullptr);
+    EXPECT_EQ(level->state().backGround->imageName(), "BackGround.png");
+    EXPECT_EQ(level->state().backGround->position(), dp(512, 384));
     // The pause button hangs on the settings layer, over all of this.
     ASSERT_NE(level->pauseMenu, nullptr);
     EXPECT_EQ(level->pauseMenu->parent(), level->settingsLayer);

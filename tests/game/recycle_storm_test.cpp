@@ -45,7 +45,8 @@ class RecycleStormTest : public RecycleHarness, public ::testing::WithParamInter
         if (!level || !chance(0.7)) return;
         const int n = pick(9) + 1;
         f.at = centre(level->item(n));
-        const std::array<eng::Sprite*, 3> zones{level->dropZone1, level->dropZone2, level->dropZone3};
+        const std::array<eng::Sprite*, 3> zones{level->state().dropZone1, level->state().dropZone2,
+                                                level->state().dropZone3};
         const int right = n <= 3 ? 0 : n <= 6 ? 2 : 1;
         const eng::Vec2 c = centre(zones[static_cast<std::size_t>(chance(0.6) ? right : pick(3))]);
         f.to = {c.x + uniform(-60, 60), c.y + uniform(-40, 40)};
@@ -87,7 +88,8 @@ class RecycleStormTest : public RecycleHarness, public ::testing::WithParamInter
             ASSERT_GE(s->scaleX(), 0.f);
             ASSERT_LE(s->scaleX(), 1.f + 1e-5f); // the uniform design scale here
         }
-        const std::array<eng::Sprite*, 3> bins{level->dustBin1, level->dustBin2, level->dustBin3};
+        const std::array<eng::Sprite*, 3> bins{level->state().dustBin1, level->state().dustBin2,
+                                               level->state().dustBin3};
         for (int b = 0; b < 3; ++b) {
             const std::string face = bins[b]->imageName();
             ASSERT_TRUE(face == kFaces[b][0] || face == kFaces[b][1] || face == kFaces[b][2]) << face;

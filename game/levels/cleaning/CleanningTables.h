@@ -28,20 +28,20 @@ enum class HintAfter : unsigned char {
 // sponge and the water cleaner on the 86th.
 struct Tool {
     int value; // activeTool while it is out
-    eng::Sprite* CleanningView::*sprite;
+    eng::Sprite* CleaningState::*sprite;
     const char* image;
     eng::Vec2 home; // where it pops up
     eng::Vec2 anchor;
-    eng::Sprite* CleanningView::*dirt;
+    eng::Sprite* CleaningState::*dirt;
     int step;       // opacity taken per movement over the dirt
     int finishedAt; // done once the opacity is at most this
-    int CleanningView::*done;
+    int CleaningState::*done;
     int doneValue;
     DirtEnd dirtEnd;
     bool clearOnDone;  // every later movement over the done dirt sets its opacity to 0
     const char* sound; // loops while the tool is over its dirt
-    int CleanningView::*soundOn;
-    int CleanningView::*soundId;
+    int CleaningState::*soundOn;
+    int CleaningState::*soundId;
     // The sound starts only while the task is unfinished (the sponge and the
     // water cleaner do not ask: their finished dirt lies far off screen).
     bool soundOnlyUnfinished;
@@ -51,27 +51,28 @@ struct Tool {
     bool soundFlagOffOnDone;
     bool dustCloud; // the vacuum's cloud follows it; it and the roller park the cloud at the end
     bool parksCloud;
-    eng::Sprite* CleanningView::*hint;
+    eng::Sprite* CleaningState::*hint;
     eng::Vec2 hintAt; // where a choice puts the hint (the vacuum's starts its demonstration)
     // The vacuum's hint shows the sweep once; the others point at the dirt
     // until the tool first touches it, and are hidden for good then.
     bool demonstrates;
     eng::Vec2 exit; // where it flies off to when the touch ends
     HintAfter hintAfter;
-    VekBeganMenu* CleanningView::*button;
+    VekBeganMenu* CleaningState::*button;
     const char* buttonImage;
     eng::Vec2 buttonAt;
     void (CleanningView::*callback)(eng::MenuItem*);
 };
 
 using V = CleanningView;
+using S = CleaningState;
 // clang-format off
 inline constexpr std::array<Tool, 4> kTools{{
     // value sprite            image                     home        anchor      dirt            step finish done            done end                clear  sound                        flag               id                only-unfinished after  flag-off cloud  parks  hint           hint at     demo   exit          hint after          button           button image                   at          callback
-    {1,      &V::vacuumCleaner, "vacuum-cleaner.png",     {128, 712}, {1, 1},     &V::floorDust,  1,   10,    &V::vacuumDone, 100, DirtEnd::Stays,     true,  "vaccume cleaner idel.m4a", &V::vacuumSoundOn, &V::vacuumSoundId, true,           true,  true,    true,  true,  &V::vacuumHint, {293, 240}, true,  {-1280, 712}, HintAfter::Stopped, &V::vacuumButton, "Botton_Vacuum-Cleaner.png",  {100, 575}, &V::vacume_cleaner_method},
-    {2,      &V::paintRoller,   "color-brush-roller.png", {107, 407}, {0.5f, 0},  &V::wallCrack,  1,   10,    &V::rollerDone, 100, DirtEnd::Parked,    true,  "Roller.m4a",               &V::rollerSoundOn, &V::rollerSoundId, true,           false, false,   false, true,  &V::rollerHint, {639, 540}, false, {-1070, 407}, HintAfter::Parked,  &V::rollerButton, "Button_Roller.png",          {100, 436}, &V::vacume_cleaner_roller},
-    {3,      &V::sponge,        "spanch_To_Wall.png",     {100, 332}, {0.5f, 0.5f}, &V::wallStain, 3,  1,     &V::spongeDone, 1,   DirtEnd::FarParked, false, "Sponge.m4a",               &V::spongeSoundOn, &V::spongeSoundId, false,          false, false,   false, false, &V::spongeHint, {395, 528}, false, {-1000, 332}, HintAfter::Parked,  &V::spongeButton, "Button_Spanch.png",          {100, 290}, &V::spanch_method},
-    {4,      &V::waterCleaner,  "water_Cleaner.png",      {100, 263}, {0.5f, 1},  &V::floorWater, 3,   1,     &V::waterDone,  1,   DirtEnd::FarParked, false, "sweeping.m4a",             &V::waterSoundOn,  &V::waterSoundId,  false,          false, false,   false, false, &V::waterHint,  {619, 133}, false, {-1000, 263}, HintAfter::Near,    &V::waterButton,  "Button_Water_Cleaner.png",   {100, 150}, &V::water_cleaner_method},
+    {1,      &S::vacuumCleaner, "vacuum-cleaner.png",     {128, 712}, {1, 1},     &S::floorDust,  1,   10,    &S::vacuumDone, 100, DirtEnd::Stays,     true,  "vaccume cleaner idel.m4a", &S::vacuumSoundOn, &S::vacuumSoundId, true,           true,  true,    true,  true,  &S::vacuumHint, {293, 240}, true,  {-1280, 712}, HintAfter::Stopped, &S::vacuumButton, "Botton_Vacuum-Cleaner.png",  {100, 575}, &V::vacume_cleaner_method},
+    {2,      &S::paintRoller,   "color-brush-roller.png", {107, 407}, {0.5f, 0},  &S::wallCrack,  1,   10,    &S::rollerDone, 100, DirtEnd::Parked,    true,  "Roller.m4a",               &S::rollerSoundOn, &S::rollerSoundId, true,           false, false,   false, true,  &S::rollerHint, {639, 540}, false, {-1070, 407}, HintAfter::Parked,  &S::rollerButton, "Button_Roller.png",          {100, 436}, &V::vacume_cleaner_roller},
+    {3,      &S::sponge,        "spanch_To_Wall.png",     {100, 332}, {0.5f, 0.5f}, &S::wallStain, 3,  1,     &S::spongeDone, 1,   DirtEnd::FarParked, false, "Sponge.m4a",               &S::spongeSoundOn, &S::spongeSoundId, false,          false, false,   false, false, &S::spongeHint, {395, 528}, false, {-1000, 332}, HintAfter::Parked,  &S::spongeButton, "Button_Spanch.png",          {100, 290}, &V::spanch_method},
+    {4,      &S::waterCleaner,  "water_Cleaner.png",      {100, 263}, {0.5f, 1},  &S::floorWater, 3,   1,     &S::waterDone,  1,   DirtEnd::FarParked, false, "sweeping.m4a",             &S::waterSoundOn,  &S::waterSoundId,  false,          false, false,   false, false, &S::waterHint,  {619, 133}, false, {-1000, 263}, HintAfter::Near,    &S::waterButton,  "Button_Water_Cleaner.png",   {100, 150}, &V::water_cleaner_method},
 }};
 // clang-format on
 
@@ -99,16 +100,16 @@ inline constexpr float kVacuumDemoShrink = 0.1f;
 
 // --- the room, in order of creation after the tools and the hints -------------
 struct Dirt {
-    eng::Sprite* CleanningView::*field;
+    eng::Sprite* CleaningState::*field;
     const char* image;
     eng::Vec2 at;
     int z;
 };
 inline constexpr std::array<Dirt, 4> kDirt{{
-    {&V::floorDust, "Flor_Dust_2.png", {503, 195}, 0},
-    {&V::wallCrack, "Wall_Creck.png", {631, 532}, 0},
-    {&V::wallStain, "Wall_Color.png", {383, 593}, 10},
-    {&V::floorWater, "Flor_water.png", {614, 204}, 10},
+    {&S::floorDust, "Flor_Dust_2.png", {503, 195}, 0},
+    {&S::wallCrack, "Wall_Creck.png", {631, 532}, 0},
+    {&S::wallStain, "Wall_Color.png", {383, 593}, 10},
+    {&S::floorWater, "Flor_water.png", {614, 204}, 10},
 }};
 
 struct Litter {

@@ -39,37 +39,10 @@ namespace cleaning {
 struct Tool;
 }
 
-class CleanningView : public LevelChrome {
-  public:
-    static eng::Scene* scene() { return makeScene<CleanningView>(); }
-    CleanningView() : LevelChrome(LevelKind::Cleaning) {}
-
-    // --- the tool buttons (CleanningTools.cpp), at touch began ----------------
-    void vacume_cleaner_method(eng::MenuItem* sender);
-    void vacume_cleaner_roller(eng::MenuItem* sender);
-    void spanch_method(eng::MenuItem* sender);
-    void water_cleaner_method(eng::MenuItem* sender);
-
-    // --- touches (CleanningTouch.cpp) -------------------------------------------
-    void touchesBegan(const eng::TouchSet& touches) override;
-    void touchesMoved(const eng::TouchSet& touches) override;
-    void touchesEnded(const eng::TouchSet& touches) override;
-    // A touch the engine can no longer follow ends like a lifted finger that
-    // lets nothing go: the tool flies off with its sound stopped and a piece
-    // in hand slides home.
-    void touchesCancelled(const eng::TouchSet& touches) override;
-    // The panel opened or the level ended under a finger: as a cancel.
-    void touchesLost() override;
-
-    // --- chrome hooks ---------------------------------------------------------------
-    // The five hint hands go far off screen while the panel is open.
-    void hideLevelHints() override;
-    // The four tool menus.
-    void setLevelMenusTouch(bool on) override;
-
-    // The chrome's counters and flags, then the tasks', the tools' and the litter's.
-    void describeState(StateWriter& w) const override;
-
+// The level's own nodes and play state. CleanningView inherits it
+// privately: the level's code uses the bare names, everyone else reads
+// through state(), and a test reaches a state only by playing to it.
+struct CleaningState {
     // --- the room -----------------------------------------------------------------
     eng::Sprite* backGround = nullptr;
     eng::Sprite* vacuumCleaner = nullptr; // the tools: scale 0 until chosen
@@ -113,6 +86,39 @@ class CleanningView : public LevelChrome {
     int rollerSoundId = 0;
     int spongeSoundId = 0;
     int waterSoundId = 0;
+};
+
+class CleanningView : public LevelChrome, private CleaningState {
+  public:
+    static eng::Scene* scene() { return makeScene<CleanningView>(); }
+    CleanningView() : LevelChrome(LevelKind::Cleaning) {}
+
+    // --- the tool buttons (CleanningTools.cpp), at touch began ----------------
+    void vacume_cleaner_method(eng::MenuItem* sender);
+    void vacume_cleaner_roller(eng::MenuItem* sender);
+    void spanch_method(eng::MenuItem* sender);
+    void water_cleaner_method(eng::MenuItem* sender);
+
+    // --- touches (CleanningTouch.cpp) -------------------------------------------
+    void touchesBegan(const eng::TouchSet& touches) override;
+    void touchesMoved(const eng::TouchSet& touches) override;
+    void touchesEnded(const eng::TouchSet& touches) override;
+    // A touch the engine can no longer follow ends like a lifted finger that
+    // lets nothing go: the tool flies off with its sound stopped and a piece
+    // in hand slides home.
+    void touchesCancelled(const eng::TouchSet& touches) override;
+    // The panel opened or the level ended under a finger: as a cancel.
+    void touchesLost() override;
+
+    // --- chrome hooks ---------------------------------------------------------------
+    // The five hint hands go far off screen while the panel is open.
+    void hideLevelHints() override;
+    // The four tool menus.
+    void setLevelMenusTouch(bool on) override;
+
+    const CleaningState& state() const { return *this; }
+    // The chrome's counters and flags, then the tasks', the tools' and the litter's.
+    void describeState(StateWriter& w) const override;
 
   protected:
     void buildLevel() override;

@@ -34,7 +34,38 @@ class Sprite;
 
 namespace chores {
 
-class FruitCutting : public LevelChrome {
+// The level's own nodes and play state. FruitCutting inherits it privately:
+// the level's code uses the bare names, everyone else reads through
+// state(), and a test reaches a state only by playing to it.
+struct FruitState {
+    // --- the stage ------------------------------------------------------------------
+    eng::Sprite* backGround = nullptr;
+    eng::Sprite* fruit1 = nullptr;
+    eng::Sprite* fruit2 = nullptr;
+    eng::Sprite* fruit3 = nullptr;
+    eng::Sprite* fruit4 = nullptr;
+    eng::Sprite* fruit5 = nullptr;
+    eng::Sprite* fruit6 = nullptr;
+    eng::Sprite* bomb = nullptr;
+    eng::Sprite* bombBlast = nullptr;     // plays the explosion where the bomb was
+    eng::Label* timeLabel = nullptr;      // "Time:"
+    eng::Label* timeValueLabel = nullptr; // seconds left
+
+    // --- throws -----------------------------------------------------------------------
+    int throwCount = 0;            // the fruit thrown last, 0..6
+    int throwX = 0;                // design x of the latest throw, 200..967
+    std::array<int, 7> cuttable{}; // 1-based: 1 while fruit k may be cut, 0 once cut
+    int bombLive = 0;              // 1 while the bomb may explode
+    int timeLeft = 0;              // seconds
+
+    // --- the swipe ----------------------------------------------------------------------
+    int streakPoints = 0;  // trail points since the trail last changed colour
+    unsigned swooshId = 0; // effect id of the looping swipe sound
+    int swooshPlaying = 0; // 1 while it plays
+    int fruitsCut = 0;     // this run; the star rule reads it
+};
+
+class FruitCutting : public LevelChrome, private FruitState {
   public:
     static eng::Scene* scene() { return makeScene<FruitCutting>(); }
     FruitCutting() : LevelChrome(LevelKind::Fruit) {}
@@ -71,38 +102,13 @@ class FruitCutting : public LevelChrome {
     void gameover();
     void stopLevelSounds() override;
 
+    const FruitState& state() const { return *this; }
     int starCounter() const override { return fruitsCut; }
     // The chrome's counters and flags, then the throws' and the swipe's.
     void describeState(StateWriter& w) const override;
 
     // The fruit sprite k (1-based); null for other k.
     eng::Sprite* fruit(int k) const;
-
-    // --- the stage ------------------------------------------------------------------
-    eng::Sprite* backGround = nullptr;
-    eng::Sprite* fruit1 = nullptr;
-    eng::Sprite* fruit2 = nullptr;
-    eng::Sprite* fruit3 = nullptr;
-    eng::Sprite* fruit4 = nullptr;
-    eng::Sprite* fruit5 = nullptr;
-    eng::Sprite* fruit6 = nullptr;
-    eng::Sprite* bomb = nullptr;
-    eng::Sprite* bombBlast = nullptr;     // plays the explosion where the bomb was
-    eng::Label* timeLabel = nullptr;      // "Time:"
-    eng::Label* timeValueLabel = nullptr; // seconds left
-
-    // --- throws -----------------------------------------------------------------------
-    int throwCount = 0;            // the fruit thrown last, 0..6
-    int throwX = 0;                // design x of the latest throw, 200..967
-    std::array<int, 7> cuttable{}; // 1-based: 1 while fruit k may be cut, 0 once cut
-    int bombLive = 0;              // 1 while the bomb may explode
-    int timeLeft = 0;              // seconds
-
-    // --- the swipe ----------------------------------------------------------------------
-    int streakPoints = 0;  // trail points since the trail last changed colour
-    unsigned swooshId = 0; // effect id of the looping swipe sound
-    int swooshPlaying = 0; // 1 while it plays
-    int fruitsCut = 0;     // this run; the star rule reads it
 
   protected:
     void buildLevel() override;

@@ -11,7 +11,7 @@ namespace chores::fruit {
 // One fruit, thrown whole and cut by its own method. Fruits 5 and 6 show
 // the cut images of 4 and 5: the pack has five cut pictures for six fruits.
 struct FruitRow {
-    eng::Sprite* FruitCutting::*field;
+    eng::Sprite* FruitState::*field;
     const char* whole;
     const char* cut;
     void (FruitCutting::*cutMethod)();
@@ -19,17 +19,17 @@ struct FruitRow {
     const char* splash; // image, fading on the board
 };
 inline constexpr std::array<FruitRow, FruitCutting::kFruitCount> kFruits{{
-    {&FruitCutting::fruit1, "Orance_Full.png", "Orance_Cut.png", &FruitCutting::orange_crush,
+    {&FruitState::fruit1, "Orance_Full.png", "Orance_Cut.png", &FruitCutting::orange_crush,
      "orange_partical.plist", "Orange_Flits.png"},
-    {&FruitCutting::fruit2, "painepal_Full.png", "painepal_Cut.png", &FruitCutting::orange_method1,
+    {&FruitState::fruit2, "painepal_Full.png", "painepal_Cut.png", &FruitCutting::orange_method1,
      "yellow_partical.plist", "Orange_Flits.png"},
-    {&FruitCutting::fruit3, "orange3_Full.png", "orange3_Cut.png", &FruitCutting::orange_method2,
+    {&FruitState::fruit3, "orange3_Full.png", "orange3_Cut.png", &FruitCutting::orange_method2,
      "yellow_partical.plist", "Yellow_Flits.png"},
-    {&FruitCutting::fruit4, "orange4_Full.png", "orange4_Cut.png", &FruitCutting::orange_method3,
+    {&FruitState::fruit4, "orange4_Full.png", "orange4_Cut.png", &FruitCutting::orange_method3,
      "orange_partical.plist", "Orange_Flits.png"},
-    {&FruitCutting::fruit5, "orange5_Full.png", "orange4_Cut.png", &FruitCutting::orange_method4,
+    {&FruitState::fruit5, "orange5_Full.png", "orange4_Cut.png", &FruitCutting::orange_method4,
      "red_partical.plist", "red_Flits.png"},
-    {&FruitCutting::fruit6, "orange6_Full.png", "orange5_Cut.png", &FruitCutting::orange_method5,
+    {&FruitState::fruit6, "orange6_Full.png", "orange5_Cut.png", &FruitCutting::orange_method5,
      "green_partical.plist", "green_Flits.png"},
 }};
 

@@ -30,7 +30,34 @@ class Sprite;
 
 namespace chores {
 
-class RecycleArea : public LevelChrome {
+// The level's own nodes and play state. RecycleArea inherits it privately:
+// the level's code uses the bare names, everyone else reads through
+// state(), and a test reaches a state only by playing to it.
+struct RecycleState {
+    // --- nodes -----------------------------------------------------------------------------
+    eng::Sprite* backGround = nullptr;
+    eng::Sprite* dustBin1 = nullptr; // left: bottles
+    eng::Sprite* dustBin2 = nullptr; // middle: papers
+    eng::Sprite* dustBin3 = nullptr; // right: food
+    // Invisible "Icon.png" sprites; their boxes are the bins' drop areas.
+    eng::Sprite* dropZone1 = nullptr;
+    eng::Sprite* dropZone2 = nullptr;
+    eng::Sprite* dropZone3 = nullptr;
+    std::array<eng::Sprite*, 3> bottle{}; // items 1..3
+    std::array<eng::Sprite*, 3> fruit{};  // items 4..6
+    std::array<eng::Sprite*, 3> paper{};  // items 7..9
+
+    // --- the drag and the blinking -------------------------------------------------------
+    std::array<eng::Vec2, 10> homePoint{}; // 1-based, by item number
+    int touchActive = 0;                   // 1 from a touch's begin to its end
+    int nextItemTag = 1000;                // tag of the next item made
+    int MOVE_TAG = 0;                      // only logged
+    int ITEM_MOVE = 0;                     // item being dragged, 0 for none
+    int ITEM_ID = 0;                       // item picked most recently
+    int blinkTurn = 0;                     // 1, 2 after the first, second bin blinked; 0 after the third
+};
+
+class RecycleArea : public LevelChrome, private RecycleState {
   public:
     static eng::Scene* scene() { return makeScene<RecycleArea>(); }
     RecycleArea() : LevelChrome(LevelKind::Recycle) {}
@@ -68,6 +95,7 @@ class RecycleArea : public LevelChrome {
     void dust3_closeMouth();
 
     // --- readers -----------------------------------------------------------------------
+    const RecycleState& state() const { return *this; }
     int fetchTouchActive() const { return touchActive; }
     int fetchItemMove() const { return ITEM_MOVE; }
     int fetchItemId() const { return ITEM_ID; }
@@ -78,19 +106,6 @@ class RecycleArea : public LevelChrome {
     eng::Sprite* item(int n) const;
     // Where item n (1..9) lies on the floor.
     eng::Vec2 fetchHomePoint(int n) const;
-
-    // --- nodes -----------------------------------------------------------------------------
-    eng::Sprite* backGround = nullptr;
-    eng::Sprite* dustBin1 = nullptr; // left: bottles
-    eng::Sprite* dustBin2 = nullptr; // middle: papers
-    eng::Sprite* dustBin3 = nullptr; // right: food
-    // Invisible "Icon.png" sprites; their boxes are the bins' drop areas.
-    eng::Sprite* dropZone1 = nullptr;
-    eng::Sprite* dropZone2 = nullptr;
-    eng::Sprite* dropZone3 = nullptr;
-    std::array<eng::Sprite*, 3> bottle{}; // items 1..3
-    std::array<eng::Sprite*, 3> fruit{};  // items 4..6
-    std::array<eng::Sprite*, 3> paper{};  // items 7..9
 
   protected:
     void buildLevel() override;
@@ -108,14 +123,6 @@ class RecycleArea : public LevelChrome {
     void closeMouth(int b);
     // Bin b (0..2) shows face f (its images 1, 2, 3 at 0, 1, 2).
     void showFace(int b, int f);
-
-    std::array<eng::Vec2, 10> homePoint{}; // 1-based, by item number
-    int touchActive = 0;                   // 1 from a touch's begin to its end
-    int nextItemTag = 1000;                // tag of the next item made
-    int MOVE_TAG = 0;                      // only logged
-    int ITEM_MOVE = 0;                     // item being dragged, 0 for none
-    int ITEM_ID = 0;                       // item picked most recently
-    int blinkTurn = 0;                     // 1, 2 after the first, second bin blinked; 0 after the third
 };
 
 } // namespace chores

@@ -32,8 +32,8 @@ enum Face { kResting, kOpenMouth, kEyesShut };
 // at zoneScale times the horizontal and vertical design scales; the mouth
 // point is where a dropped item flies.
 struct Bin {
-    eng::Sprite* RecycleArea::*sprite;
-    eng::Sprite* RecycleArea::*zone;
+    eng::Sprite* RecycleState::*sprite;
+    eng::Sprite* RecycleState::*zone;
     std::array<const char*, 3> faces;
     eng::Vec2 at;
     eng::Vec2 zoneAt;
@@ -43,13 +43,13 @@ struct Bin {
 };
 // clang-format off
 inline const Bin kBins[] = {
-    {&RecycleArea::dustBin1, &RecycleArea::dropZone1,
+    {&RecycleState::dustBin1, &RecycleState::dropZone1,
      {"First_DustBin_1.png", "First_DustBin_2.png", "First_DustBin_3.png"},
      {200, 355}, {255, 450}, {3, 2}, {260, 436}, &RecycleArea::dust1_closeMouth},
-    {&RecycleArea::dustBin2, &RecycleArea::dropZone2,
+    {&RecycleState::dustBin2, &RecycleState::dropZone2,
      {"Second_DustBin_1.png", "Second_DustBin_2.png", "Second_DustBin_3.png"},
      {558, 355}, {488, 450}, {2, 2}, {466, 417}, &RecycleArea::dust2_closeMouth},
-    {&RecycleArea::dustBin3, &RecycleArea::dropZone3,
+    {&RecycleState::dustBin3, &RecycleState::dropZone3,
      {"Third_DustBin_1.png", "Third_DustBin_2.png", "Third_DustBin_3.png"},
      {890, 368}, {860, 407}, {3, 2}, {861, 392}, &RecycleArea::dust3_closeMouth},
 };
@@ -62,14 +62,14 @@ inline constexpr std::array<int, 3> kZoneOrder{0, 2, 1};
 // The three kinds of litter in item-number order; each kind has three items,
 // images prefix + 1..3 + ".png".
 struct Litter {
-    std::array<eng::Sprite*, 3> RecycleArea::*sprites;
+    std::array<eng::Sprite*, 3> RecycleState::*sprites;
     const char* imagePrefix;
     int bin; // the bin (0..2) that eats it
 };
 inline constexpr Litter kLitter[] = {
-    {&RecycleArea::bottle, "Bottle_", 0},
-    {&RecycleArea::fruit, "fruits_", 2},
-    {&RecycleArea::paper, "Paper_", 1},
+    {&RecycleState::bottle, "Bottle_", 0},
+    {&RecycleState::fruit, "fruits_", 2},
+    {&RecycleState::paper, "Paper_", 1},
 };
 
 // The kind of item n (1..9) and the bin (0..2) it belongs in.
