@@ -25,43 +25,56 @@ void PrintTo(const RuleRow& r, std::ostream* os) {
 }
 class CompletionRuleTest : public ChromeHarness, public ::testing::WithParamInterface<RuleRow> {};
 
-// The rule reads tasksDone as it was before the frame's count, and
+// A task counted by the frame's input is seen by that frame's rule;
 // levelComplete follows 1 s (60 frames) later, once.
 TEST_P(CompletionRuleTest, CompletesOneSecondAfterTheTargetIsSeen) {
     const RuleRow& r = GetParam();
-    LevelChrome* level = startLevel(r.kind);
-    const int ticks = level->frameTicks;
-    runFrames(5);
-    EXPECT_EQ(level->frameTicks, ticks + 5);
-
-    level->tasksDone = r.target - 1;
-    runFrames(30);
-    EXPECT_EQ(level->tasksDone, r.target - 1);
-    EXPECT_EQ(level->completeBackground, nullptr);
-
-    level->tasksDone = r.target;
-    const std::uint64_t seen = frameCount() + 1;
-    const int ticksBefore = level->frameTicks;
+    TapLevel* level = buildOwn<TapLevel>(r.kind);
+    const LevelChrome& chrome = *level;
     runFrames(1);
-    EXPECT_EQ(level->tasksDone, 1000);
-    EXPECT_EQ(level->frameTicks, ticksBefore + 1);
+    const int ticks = chrome.frameTicks;
+    runFrames(5);
+    EXPECT_EQ(chrome.frameTicks, ticks + 5);
+
+    for (int i = 1; i < r.target; ++i) lift();
+    runFrames(30);
+    EXPECT_EQ(chrome.tasksDone, r.target - 1);
+    EXPECT_EQ(chrome.completeBackground, nullptr);
+
+    down(kFree.x, kFree.y);
+    runFrames(1);
+    up(kFree.x, kFree.y);
+    const std::uint64_t seen = frameCount() + 1;
+    const int ticksBefore = chrome.frameTicks;
+    runFrames(1);
+    EXPECT_EQ(chrome.tasksDone, 1000);
+    EXPECT_EQ(chrome.frameTicks, ticksBefore + 1);
     runTo(seen + 59);
-    EXPECT_EQ(level->completeBackground, nullptr);
-    EXPECT_EQ(level->frameTicks, ticksBefore + 1); // the per-frame update is off
+    EXPECT_EQ(chrome.completeBackground, nullptr);
+    EXPECT_EQ(chrome.frameTicks, ticksBefore + 1); // the per-frame update is off
     runTo(seen + 60);
-    ASSERT_NE(level->completeBackground, nullptr);
+    ASSERT_NE(chrome.completeBackground, nullptr);
     EXPECT_EQ(framesOf(Kind::EffectPlay, "firecraker.mp3"), std::vector<std::uint64_t>{seen + 60});
     runFrames(300);
     EXPECT_EQ(effectCount("firecraker.mp3"), 1u);
-    EXPECT_EQ(level->tasksDone, 1000);
+    EXPECT_EQ(chrome.tasksDone, 1000);
 }
 
+// Two fingers lifted in one frame take the count from one short of the
+// target to one past it.
 TEST_P(CompletionRuleTest, ACountThatStepsPastTheTargetStillCompletes) {
     const RuleRow& r = GetParam();
-    LevelChrome* level = startLevel(r.kind);
+    TapLevel* level = buildOwn<TapLevel>(r.kind);
     runFrames(5);
-    level->tasksDone = r.target + 1;
+    for (int i = 1; i < r.target; ++i) lift();
+    ASSERT_EQ(level->tasksDone, r.target - 1);
+    down(kFree.x, kFree.y, 0);
+    down(kFree.x + 100, kFree.y, 1);
     runFrames(1);
+    up(kFree.x, kFree.y, 0);
+    up(kFree.x + 100, kFree.y, 1);
+    runFrames(1);
+    EXPECT_EQ(level->lifts(), r.target + 1);
     EXPECT_EQ(level->tasksDone, 1000);
     runFrames(60);
     EXPECT_NE(level->completeBackground, nullptr);
@@ -278,16 +291,18 @@ INSTANTIATE_TEST_SUITE_P(Level, CompletionTest,
 
 struct StarRow {
     LevelKind kind;
-    int counter; // frameTicks before the completing frame, or fruits cut
+    int counter; // frames counted when the level completes, or fruits cut
     int stars;
     eng::Vec2 revealed;
 };
-// Recycling and cleaning finish through their rule, which counts the
-// completing frame too: 5999 before it reads 6000 at the reveal.
+// Recycling and cleaning stop counting as they complete. The supermarket
+// counts on through the reveal, and the rule reads the count at every star:
+// the third, 3 s after levelComplete, sees the 179 frames since (its timer
+// runs before the frame's count), the second 119.
 const StarRow kStarRows[] = {
-    {LevelKind::Market, 6000, 3, {kSx, kSy}}, {LevelKind::Market, 6001, 2, {kSx, kSy}},
-    {LevelKind::Recycle, 5999, 3, {kU, kU}},  {LevelKind::Recycle, 6000, 2, {kU, kU}},
-    {LevelKind::Cleaning, 5999, 3, {kU, kU}}, {LevelKind::Cleaning, 6000, 2, {kU, kU}},
+    {LevelKind::Market, 5821, 3, {kSx, kSy}}, {LevelKind::Market, 5882, 2, {kSx, kSy}},
+    {LevelKind::Recycle, 6000, 3, {kU, kU}},  {LevelKind::Recycle, 6001, 2, {kU, kU}},
+    {LevelKind::Cleaning, 6000, 3, {kU, kU}}, {LevelKind::Cleaning, 6001, 2, {kU, kU}},
     {LevelKind::Fruit, 10, 1, {kSx, kSy}},    {LevelKind::Fruit, 11, 2, {kSx, kSy}},
     {LevelKind::Fruit, 30, 2, {kSx, kSy}},    {LevelKind::Fruit, 31, 3, {kSx, kSy}},
 };
@@ -296,29 +311,54 @@ void PrintTo(const StarRow& r, std::ostream* os) {
     *os << kindName(r.kind) << " counter " << r.counter;
 }
 
-class StarRevealTest : public ChromeHarness, public ::testing::WithParamInterface<StarRow> {};
+class StarRevealTest : public ChromeHarness, public ::testing::WithParamInterface<StarRow> {
+  protected:
+    // Frames until the level's count reaches `ticks`.
+    void runUntilTicks(const LevelChrome* level, int ticks) {
+        while (level->frameTicks < ticks) runFrames(1);
+        ASSERT_EQ(level->frameTicks, ticks);
+    }
+};
 
 // Star k shows at k s after levelComplete and grows for 0.5 s (the second
 // of two: 0.1 s); its cue comes 0.1 s after it; the reveal stops itself
 // after the last star earned.
 TEST_P(StarRevealTest, RevealsOneStarASecond) {
     const StarRow& r = GetParam();
-    LevelChrome* level = startLevel(r.kind);
+    TapLevel* level = buildOwn<TapLevel>(r.kind);
+    const LevelChrome& chrome = *level;
     std::uint64_t at = 0; // the frame levelComplete's timers count from
-    if (r.kind == LevelKind::Recycle || r.kind == LevelKind::Cleaning) {
-        level->frameTicks = r.counter;
-        level->tasksDone = r.kind == LevelKind::Recycle ? 9 : 5;
-        const std::uint64_t seen = frameCount() + 1;
+    switch (r.kind) {
+    case LevelKind::Recycle:
+    case LevelKind::Cleaning: {
+        // All tasks but the last; then the last finger goes down in the
+        // frame before the counter and lifts in the frame that reaches it,
+        // where the rule ends the count.
+        const int target = r.kind == LevelKind::Recycle ? 9 : 5;
+        for (int i = 1; i < target; ++i) lift();
+        runUntilTicks(level, r.counter - 2);
+        const std::uint64_t seen = lift();
+        ASSERT_EQ(chrome.tasksDone, 1000);
+        ASSERT_EQ(chrome.frameTicks, r.counter);
         runTo(seen + 60);
-        ASSERT_NE(level->completeBackground, nullptr);
+        ASSERT_NE(chrome.completeBackground, nullptr);
         at = seen + 60;
-    } else {
-        if (r.kind == LevelKind::Fruit)
-            dynamic_cast<FruitCutting*>(level)->fruitsCut = r.counter;
-        else
-            level->frameTicks = r.counter;
+        break;
+    }
+    case LevelKind::Market:
+        // The supermarket counts from when its play starts; its checkout
+        // calls levelComplete.
+        level->scheduleUpdate();
+        runUntilTicks(level, r.counter);
         level->levelComplete();
         at = frameCount();
+        break;
+    case LevelKind::Fruit:
+        // Fruits cut, then the time is up.
+        for (int i = 0; i < r.counter; ++i) lift();
+        level->levelComplete();
+        at = frameCount();
+        break;
     }
 
     eng::Sprite* stars[] = {level->star1, level->star2, level->star3};

@@ -17,9 +17,10 @@ struct Seen {
     float levelY = 0;
 };
 
-class BareLevel : public LevelChrome {
+// Its own play is the tap level's: a task for each finger lifted.
+class BareLevel : public TapLevel {
   public:
-    explicit BareLevel(LevelKind kind) : LevelChrome(kind) {}
+    explicit BareLevel(LevelKind kind) : TapLevel(kind) {}
     Seen atBuild, atStart;
     std::vector<int> ticksSeen; // frameTicks as levelUpdate saw it, per call
 
@@ -59,15 +60,7 @@ const EntryRow kEntryRows[] = {
 class EntryHarness : public ChromeHarness {
   protected:
     // Made as a level's scene factory makes it, and run from the next frame.
-    BareLevel* build(LevelKind kind) {
-        auto* level = new BareLevel(kind);
-        EXPECT_TRUE(level->init());
-        level->autorelease();
-        eng::Scene* scene = eng::Scene::create();
-        scene->addChild(level);
-        engine->runWithScene(scene);
-        return level;
-    }
+    BareLevel* build(LevelKind kind) { return buildOwn<BareLevel>(kind); }
 };
 class ChromeEntryTest : public EntryHarness, public ::testing::WithParamInterface<EntryRow> {};
 
@@ -125,8 +118,9 @@ INSTANTIATE_TEST_SUITE_P(Level, ChromeEntryTest, ::testing::ValuesIn(kEntryRows)
 TEST_F(EntryHarness, AnIdleTimedLevelEndsOnItsTargetWithTheFramesItRan) {
     BareLevel* level = build(LevelKind::Recycle);
     runFrames(6001);
-    level->tasksDone = 9;
-    runFrames(1);
+    for (int i = 0; i < 8; ++i) lift();
+    EXPECT_EQ(level->tasksDone, 8);
+    lift();
     EXPECT_EQ(level->tasksDone, 1000);
     const std::size_t calls = level->ticksSeen.size();
     runSeconds(1 + 3.5);
