@@ -18,6 +18,7 @@ using Kind = eng::AudioEvent::Kind;
 constexpr int kVeg = 1, kFruit = 2, kToy = 3, kDrink = 4, kDress = 5;
 const char* const kStampCue = "stamp.m4a";
 const char* const kCoinCue = "cashregister.m4a";
+constexpr int kShopper = 1; // char_flag: the look wearing the "char3" art
 
 class MarketCheckoutTest : public MarketHarness {
   protected:
@@ -29,17 +30,14 @@ class MarketCheckoutTest : public MarketHarness {
         art("big_stamp.png", 150, 170);
         art("coin.png", 64, 32);
         addShelfArt();
-        restartWithSeed(1);
+        restartWithSeed(1, kShopper);
         startShopping();
     }
-    // The shopper's body waits at the counter; the figure itself is not
-    // under test here (char_flag 0 builds none), so a body of known size
-    // stands where the look of char_flag 1 would stand.
-    eng::Sprite* plantShopper() {
-        eng::Sprite* body = eng::Sprite::create("char3_body.png");
-        body->setPosition(4877, 308);
-        market->worldLayer->addChild(body, 20);
-        market->shopperParts[MarketScene::kBody] = body;
+    // The shopper of char_flag 1, at the counter once shopping is under way;
+    // the checkout tap counts on its body. Its other parts have no art here.
+    eng::Sprite* shopperBody() const {
+        eng::Sprite* body = market->shopperParts[MarketScene::kBody];
+        EXPECT_NE(body, nullptr);
         return body;
     }
     // Holds the stick right until the far end stops the drive; returns the
@@ -241,7 +239,7 @@ TEST_F(MarketCheckoutTest, CheckoutTapPaysOnceAndOnlyOnTheShopper) {
     // At the counter with a vegetable short: the check fails, and the
     // shopper takes no money.
     fillBasket({kVeg});
-    eng::Sprite* body = plantShopper();
+    eng::Sprite* body = shopperBody();
     driveToTheFarEnd();
     runFrames(60);
     closeBook();
@@ -291,10 +289,10 @@ TEST_F(MarketCheckoutTest, CoinsBillAndPaidStampThenTheLevelCompletePanel) {
     };
     for (const Case& c : {Case{0, true}, Case{6000, false}}) {
         SCOPED_TRACE(c.extraTicks);
-        restartWithSeed(1);
+        restartWithSeed(1, kShopper);
         startShopping();
         fillBasket();
-        eng::Sprite* body = plantShopper();
+        eng::Sprite* body = shopperBody();
         driveToTheFarEnd();
         runFrames(370);
         closeBook();

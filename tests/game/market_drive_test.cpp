@@ -5,6 +5,7 @@
 #include "tests/game/market_harness.h"
 
 #include <cmath>
+#include <string>
 
 namespace chores::test {
 namespace {
@@ -33,6 +34,18 @@ class MarketDriveTest : public MarketHarness {
         for (int i = 0; i < limit && market->isScheduled(&MarketScene::flying); ++i) frames.push_back(step());
         return frames;
     }
+    // One vegetable picked from its shelf and dropped into the basket, as a
+    // child does: the load that rides along with the trolley.
+    eng::Sprite* loadOneVegetable() {
+        addShelfArt();
+        restartWithSeed(1);
+        startShopping();
+        putInBasket(1, 1);
+        eng::Sprite* load = market->trolleyItems[1];
+        EXPECT_NE(load, nullptr);
+        EXPECT_EQ(market->nextItemSlot, 2);
+        return load;
+    }
 };
 
 struct Zone {
@@ -41,7 +54,7 @@ struct Zone {
     float stepX, stepY, wheelTurn;
     bool inside = true; // the knob follows the finger
 };
-constexpr float kKeep = 99; // the steps before the move: a zone that holds overwrites them
+constexpr float kKeep = 99; // no zone holds: the steps stay what they were before the move
 const Zone kZones[] = {
     // 1: triangle up, its corners and edge included
     {"centre", 0, 0, 0, 5, 0},
@@ -97,17 +110,28 @@ TEST_F(MarketDriveTest, JoystickZonesAtTheirCorners) {
     moveStick(50, 0);
     runFrames(100);
     const eng::Vec2 centre = market->joystickCentre;
+    // Every zone is entered from two diagonals whose steps differ in every
+    // value: a zone that holds shows its own steps both times, one that
+    // holds none keeps each diagonal's.
+    struct From {
+        float dx, dy;
+        float stepX, stepY, wheelTurn;
+    };
+    const From froms[] = {{-26, -50, -5, -5, -20}, {26, 50, 5, 5, 20}};
     for (const Zone& z : kZones) {
-        SCOPED_TRACE(z.what);
-        const eng::Vec2 knob = market->joystickKnob->position();
-        market->stepX = market->stepY = market->wheelTurn = kKeep;
-        moveStick(z.dx, z.dy);
-        EXPECT_FLOAT_EQ(market->stepX, z.stepX);
-        EXPECT_FLOAT_EQ(market->stepY, z.stepY);
-        EXPECT_FLOAT_EQ(market->wheelTurn, z.wheelTurn);
-        const eng::Vec2 expected = z.inside ? eng::Vec2{centre.x + z.dx, centre.y + z.dy} : knob;
-        EXPECT_EQ(market->joystickKnob->position(), expected);
-        market->stepX = market->stepY = market->wheelTurn = 0;
+        for (const From& f : froms) {
+            SCOPED_TRACE(std::string(z.what) + (f.dx < 0 ? " from down-left" : " from up-right"));
+            moveStick(f.dx, f.dy);
+            ASSERT_FLOAT_EQ(market->stepX, f.stepX);
+            const eng::Vec2 knob = market->joystickKnob->position();
+            moveStick(z.dx, z.dy);
+            auto want = [](float zone, float before) { return zone == kKeep ? before : zone; };
+            EXPECT_FLOAT_EQ(market->stepX, want(z.stepX, f.stepX));
+            EXPECT_FLOAT_EQ(market->stepY, want(z.stepY, f.stepY));
+            EXPECT_FLOAT_EQ(market->wheelTurn, want(z.wheelTurn, f.wheelTurn));
+            const eng::Vec2 expected = z.inside ? eng::Vec2{centre.x + z.dx, centre.y + z.dy} : knob;
+            EXPECT_EQ(market->joystickKnob->position(), expected);
+        }
     }
 }
 
@@ -245,43 +269,42 @@ TEST_F(MarketDriveTest, UpAndDownKeepTheTrolleyWhereItIs) {
 // At the left end the trolley is put back 5 units inside and moved by the
 // step again; the basket and the load stay.
 TEST_F(MarketDriveTest, LeftEndHoldsTheTrolleyAndNotTheLoad) {
-    eng::Sprite* load = eng::Sprite::create("vegetable_1.png");
-    load->setPosition(540, 170);
-    market->worldLayer->addChild(load, 12);
-    market->trolleyItems[1] = load;
-    market->nextItemSlot = 2;
+    eng::Sprite* load = loadOneVegetable();
     holdStick();
     moveStick(-50, 0);
+    runFrames(30); // from the vegetable shelf to the end and on against it
+    ASSERT_FLOAT_EQ(trolleyX(), 512.f);
+    const float basket = market->basketMarker->x();
+    const float loadX = load->x();
+    const float turned = market->wheelLeft->rotation();
     for (int i = 0; i < 10; ++i) {
         const Frame f = step();
         EXPECT_FLOAT_EQ(f.trolley, 512.f);
-        EXPECT_FLOAT_EQ(f.basket, 551.f);
-        EXPECT_FLOAT_EQ(load->x(), 540.f);
+        EXPECT_FLOAT_EQ(f.basket, basket);
+        EXPECT_FLOAT_EQ(load->x(), loadX);
         EXPECT_FLOAT_EQ(market->trolleyShadow->x(), 560.f);
         EXPECT_FLOAT_EQ(market->wheelRight->x(), 641.f);
-        EXPECT_FLOAT_EQ(market->wheelLeft->rotation(), 360.f); // the wheels stand still
+        EXPECT_FLOAT_EQ(market->wheelLeft->rotation(), turned); // the wheels stand still
     }
-    // Away from the end: put back to 517, then on by the step; the load
-    // only by the step.
+    // Away from the end: put back to 517, then on by the step; the basket
+    // and the load only by the step.
     moveStick(50, 0);
     EXPECT_FLOAT_EQ(trolleyX(), 522.f);
-    EXPECT_FLOAT_EQ(market->basketMarker->x(), 556.f);
-    EXPECT_FLOAT_EQ(load->x(), 545.f);
+    EXPECT_FLOAT_EQ(market->basketMarker->x(), basket + 5.f);
+    EXPECT_FLOAT_EQ(load->x(), loadX + 5.f);
     moveStick(55, 0);
     EXPECT_FLOAT_EQ(trolleyX(), 527.f);
-    EXPECT_FLOAT_EQ(market->wheelLeft->rotation(), 380.f);
-    EXPECT_FLOAT_EQ(market->smallWheelRight->rotation(), 400.f);
+    EXPECT_FLOAT_EQ(market->wheelLeft->rotation(), turned + 20.f);
+    EXPECT_FLOAT_EQ(market->smallWheelRight->rotation(), turned + 40.f);
 }
 
 // The whole floor from left to right: the load travels with the trolley on
 // every frame that ends inside the floor, the floor scrolls with it, and the
 // three prompts come in floor order, each once.
 TEST_F(MarketDriveTest, DriveAcrossTheFloorCarriesTheLoadAndPromptsInOrder) {
-    eng::Sprite* load = eng::Sprite::create("vegetable_1.png");
-    load->setPosition(540, 170);
-    market->worldLayer->addChild(load, 12);
-    market->trolleyItems[1] = load;
-    market->nextItemSlot = 2;
+    eng::Sprite* load = loadOneVegetable();
+    const float loadStart = load->x();
+    const float basketStart = market->basketMarker->x();
     holdStick();
     moveStick(50, 0);
     std::vector<Frame> frames = driveRightToTheEnd();
@@ -292,7 +315,7 @@ TEST_F(MarketDriveTest, DriveAcrossTheFloorCarriesTheLoadAndPromptsInOrder) {
         ASSERT_FLOAT_EQ(f.basket - frames[i - 1].basket, inside ? 5.f : 0.f) << "frame " << f.frame;
     }
     EXPECT_FLOAT_EQ(frames.back().trolley, 4512.f);
-    EXPECT_FLOAT_EQ(load->x() - 540.f, market->basketMarker->x() - 551.f);
+    EXPECT_FLOAT_EQ(load->x() - loadStart, market->basketMarker->x() - basketStart);
     EXPECT_FLOAT_EQ(market->worldLayer->x(), 512.f - trolleyX());
     EXPECT_FLOAT_EQ(market->worldLayer->y(), 0.f);
     EXPECT_FLOAT_EQ(market->basketSlots[5].x, market->basketMarker->x() + 55.f);
@@ -332,7 +355,7 @@ TEST_F(MarketDriveTest, DriveAcrossTheFloorCarriesTheLoadAndPromptsInOrder) {
 
 // One check per arrival at the right end: farEndTriggered holds until
 // card_method (1 s after the book is closed), atFarEnd until the trolley
-// has left the end; a stamped list never triggers again.
+// has left the end.
 TEST_F(MarketDriveTest, FarEndTriggersOncePerArrival) {
     holdStick();
     moveStick(50, 0);
@@ -399,19 +422,45 @@ TEST_F(MarketDriveTest, FarEndTriggersOncePerArrival) {
     runFrames(10);
     EXPECT_TRUE(market->isScheduled(&MarketScene::flying));
     EXPECT_EQ(market->farEndTriggered, 0);
+    EXPECT_EQ(effectCount("its time to pay the bill.m4a"), 0u);
+}
 
-    // A stamped list (more than 5 rows) never checks again.
-    market->stampCount = 6;
+// Once the list passed and was stamped (all five rows), the far end checks
+// no more: the joystick is hidden but still drives where it was, and
+// pushing on against the end or arriving again opens nothing.
+TEST_F(MarketDriveTest, AStampedListNeverChecksAgain) {
+    addShelfArt();
+    restartWithSeed(1);
+    startShopping();
+    fillBasket();
+    holdStick();
+    moveStick(50, 0);
+    driveRightToTheEnd();
+    ASSERT_EQ(market->checkoutReady, 1000);
+    releaseStick(50, 0); // input is off: the lift goes unheard
+    runFrames(370);      // the five stamps and the close button's lock
+    ASSERT_EQ(market->stampCount, 6);
+    closeBook();
+    runFrames(70); // past card_method
+    ASSERT_EQ(market->farEndTriggered, 0);
+    ASSERT_FALSE(market->joystickKnob->isVisible());
+
+    holdStick();
     moveStick(50, 0);
     runFrames(30);
     EXPECT_TRUE(market->isScheduled(&MarketScene::flying));
     EXPECT_EQ(market->farEndTriggered, 0);
     EXPECT_FLOAT_EQ(trolleyX(), 4512.f);
-    market->stampCount = 5;
-    runFrames(1);
-    EXPECT_FALSE(market->isScheduled(&MarketScene::flying));
-    EXPECT_EQ(market->farEndTriggered, 10000);
-    EXPECT_EQ(effectCount("its time to pay the bill.m4a"), 0u);
+    moveStick(-50, 0);
+    runFrames(10);
+    EXPECT_EQ(market->atFarEnd, 0);
+    moveStick(50, 0);
+    runFrames(30);
+    EXPECT_FLOAT_EQ(trolleyX(), 4512.f);
+    EXPECT_TRUE(market->isScheduled(&MarketScene::flying));
+    EXPECT_EQ(market->farEndTriggered, 0);
+    EXPECT_FLOAT_EQ(market->listBook->scaleX(), 0.f); // the book stayed shut
+    EXPECT_EQ(market->stampCount, 6);
 }
 
 TEST_F(MarketDriveTest, CompleteListAtTheFarEndAsksForTheBillAndHidesTheNote) {

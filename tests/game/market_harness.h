@@ -61,10 +61,12 @@ class MarketHarness : public GameHarness {
         art("trolly_2.png", 220, 200);
         art("setting.png", 80, 80);
     }
-    // A fresh engine with `s` as its seed and the level started again.
-    void restartWithSeed(std::uint64_t s) {
+    // A fresh engine with `s` as its seed and the level started again, with
+    // the shopper the level select screen picked (char_flag; 0: none).
+    void restartWithSeed(std::uint64_t s, int shopper = 0) {
         seed = s;
         makeEngine();
+        char_flag = shopper;
         market = start<MarketScene>();
         ASSERT_NE(market, nullptr);
     }

@@ -311,8 +311,9 @@ TEST_F(MarketShopperTest, FacesLeaveThePartsWhereTheyStand) {
         stopRandomFaces();
         runTo(300);
         const std::vector<eng::Vec2> before = positions();
-        market->lastExpression = 1;
-        market->HappyExpression();
+        // A random face, as its timer shows one; happy or sad, the normal
+        // face that follows brings every part back.
+        market->onRandomExpression();
         for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(market->partHome[i], before[i]);
         runFrames(4);
         // Mid-hop the lips are above their place.
@@ -336,20 +337,25 @@ TEST_F(MarketShopperTest, GlancesAndTheWayBack) {
     runTo(300);
     struct Case {
         const char* name;
-        int lastExpression; // as the random face left it
+        int lastExpression; // the last random face: 0 none yet, 1 happy, 2 sad
         Face face;
         float glance; // design units right
     };
+    // In this order: no random face has come before the first case.
     const Case cases[] = {
-        {"happy looks left", 1, Face::Happy, -3},
-        {"normal after happy looks back right", 1, Face::Normal, 3},
-        {"sad looks right", 2, Face::Sad, 3},
+        {"normal before any face looks left", 0, Face::Normal, -3},  {"happy looks left", 1, Face::Happy, -3},
+        {"normal after happy looks back right", 1, Face::Normal, 3}, {"sad looks right", 2, Face::Sad, 3},
         {"normal after sad looks back left", 2, Face::Normal, -3},
-        {"normal before any face looks left", 0, Face::Normal, -3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        market->lastExpression = c.lastExpression;
+        // Random faces, as their timer shows them, each with its normal face
+        // to the end, until the last one is the case's.
+        for (int i = 0; i < 20 && market->lastExpression != c.lastExpression; ++i) {
+            market->onRandomExpression();
+            runFrames(80);
+        }
+        ASSERT_EQ(market->lastExpression, c.lastExpression);
         const eng::Vec2 left = part(S::kEyeballLeft)->position();
         const eng::Vec2 right = part(S::kEyeballRight)->position();
         show(c.face);
@@ -438,7 +444,6 @@ TEST_F(MarketShopperTest, EarlessLookHoldsItsEarsForTheLevelsLife) {
     runFrames(180);
     EXPECT_EQ(ear->parent(), nullptr);
     EXPECT_EQ(ear->position(), design(-292 + 5100, 437));
-    market->lastExpression = 1;
     market->HappyExpression();
     EXPECT_EQ(market->partHome[S::kEarLeft], design(-292 + 5100, 437));
     runFrames(10);
