@@ -92,7 +92,7 @@ TEST_P(ChromeEntryTest, RunsTheSharedStepsAroundTheLevelsOwn) {
     }
 
     runFrames(3);
-    EXPECT_EQ(level->frameTicks, r.countsFromStart ? 3 : 0);
+    EXPECT_EQ(level->chromeState().frameTicks, r.countsFromStart ? 3 : 0);
     EXPECT_EQ(level->ticksSeen.size(), r.countsFromStart ? 3u : 0u);
 }
 
@@ -102,10 +102,10 @@ TEST_P(ChromeEntryTest, CountsEveryFrameTheUpdateRuns) {
     const EntryRow& r = GetParam();
     BareLevel* level = build(r.kind);
     runFrames(2);
-    const int before = level->frameTicks;
+    const int before = level->chromeState().frameTicks;
     if (!r.countsFromStart) level->scheduleUpdate();
     runFrames(4);
-    EXPECT_EQ(level->frameTicks, before + 4);
+    EXPECT_EQ(level->chromeState().frameTicks, before + 4);
     const std::vector<int> tail(level->ticksSeen.end() - 4, level->ticksSeen.end());
     EXPECT_EQ(tail, (std::vector<int>{before + 1, before + 2, before + 3, before + 4}));
 }
@@ -119,15 +119,15 @@ TEST_F(EntryHarness, AnIdleTimedLevelEndsOnItsTargetWithTheFramesItRan) {
     BareLevel* level = build(LevelKind::Recycle);
     runFrames(6001);
     for (int i = 0; i < 8; ++i) lift();
-    EXPECT_EQ(level->tasksDone, 8);
+    EXPECT_EQ(level->chromeState().tasksDone, 8);
     lift();
-    EXPECT_EQ(level->tasksDone, 1000);
+    EXPECT_EQ(level->chromeState().tasksDone, 1000);
     const std::size_t calls = level->ticksSeen.size();
     runSeconds(1 + 3.5);
     EXPECT_EQ(level->ticksSeen.size(), calls); // the update went off with the rule
-    ASSERT_NE(level->star2, nullptr);
-    EXPECT_TRUE(level->star2->isVisible());
-    EXPECT_FALSE(level->star3->isVisible());
+    ASSERT_NE(level->chromeState().star2, nullptr);
+    EXPECT_TRUE(level->chromeState().star2->isVisible());
+    EXPECT_FALSE(level->chromeState().star3->isVisible());
 }
 
 } // namespace

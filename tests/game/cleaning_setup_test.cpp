@@ -114,7 +114,7 @@ TEST_F(CleaningSetupTest, BuildsEveryNodeInItsPlaceAndOrder) {
     for (std::size_t k = 1; k <= 5; ++k) {
         expectAt(room->litter[k], room->homePoint[k]);
     }
-    EXPECT_EQ(room->tasksDone, 0);
+    EXPECT_EQ(room->chromeState().tasksDone, 0);
     EXPECT_EQ(room->activeTool, 0);
     EXPECT_EQ(room->pickedLitter, 0);
     EXPECT_EQ(room->litterInBin, 0);

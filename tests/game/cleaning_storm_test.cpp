@@ -44,7 +44,7 @@ class CleaningStormTest : public CleaningHarness, public ::testing::WithParamInt
         ASSERT_GE(room->pickedLitter, 0);
         ASSERT_LE(room->pickedLitter, 5);
         ASSERT_TRUE((room->litterInBin >= 0 && room->litterInBin <= 5) || room->litterInBin == 10000);
-        ASSERT_TRUE(room->tasksDone <= 5 || room->tasksDone == 1000);
+        ASSERT_TRUE(room->chromeState().tasksDone <= 5 || room->chromeState().tasksDone == 1000);
         for (const ToolCase& t : kToolCases) {
             SCOPED_TRACE(t.name);
             const int done = room->*t.done;
@@ -72,7 +72,7 @@ class CleaningStormTest : public CleaningHarness, public ::testing::WithParamInt
             if (static_cast<int>(k) == room->pickedLitter || room->litterGone[k] != 0) continue;
             ASSERT_EQ(room->litter[k]->zOrder(), 10) << k;
         }
-        const int counted = room->tasksDone == 1000 ? 5 : room->tasksDone;
+        const int counted = room->chromeState().tasksDone == 1000 ? 5 : room->chromeState().tasksDone;
         ASSERT_EQ(starBursts(), static_cast<std::size_t>(counted));
     }
 
@@ -133,7 +133,7 @@ TEST_P(CleaningStormTest, TheRoomStaysWholeUnderRandomTouches) {
             }
         }
         if (chance(0.002)) room->menu_setting(nullptr);
-        if (room->panelOpen == 1 && chance(0.02)) room->menu_setting_close(nullptr);
+        if (room->chromeState().panelOpen == 1 && chance(0.02)) room->menu_setting_close(nullptr);
         runFrames(1);
         if (screen<CleanningView>() != room) {
             freshRoom();

@@ -337,19 +337,19 @@ TEST_F(MarketCheckoutTest, CoinsBillAndPaidStampThenTheLevelCompletePanel) {
         EXPECT_EQ(framesOf(kStampCue).back(), bill + 120);
 
         runTo(bill + 149);
-        EXPECT_EQ(market->completeLayer, nullptr);
+        EXPECT_EQ(market->chromeState().completeLayer, nullptr);
         runTo(bill + 150);
-        ASSERT_NE(market->completeLayer, nullptr);
+        ASSERT_NE(market->chromeState().completeLayer, nullptr);
         EXPECT_EQ(framesOf("firecraker.mp3"), std::vector<std::uint64_t>{bill + 150});
         // The bill's stamp is still on its way out.
         EXPECT_LT(market->stampSprite->x(), 2000.f);
         EXPECT_GT(market->stampSprite->x(), 569.f);
         runTo(bill + 150 + 190);
         EXPECT_EQ(market->stampSprite->position(), designPoint(2000, 193));
-        EXPECT_EQ(market->frameTicks > 6000, !c.threeStars);
-        EXPECT_TRUE(market->star1->isVisible());
-        EXPECT_TRUE(market->star2->isVisible());
-        EXPECT_EQ(market->star3->isVisible(), c.threeStars);
+        EXPECT_EQ(market->chromeState().frameTicks > 6000, !c.threeStars);
+        EXPECT_TRUE(market->chromeState().star1->isVisible());
+        EXPECT_TRUE(market->chromeState().star2->isVisible());
+        EXPECT_EQ(market->chromeState().star3->isVisible(), c.threeStars);
         EXPECT_EQ(framesOf("Star.m4a"), every(bill + 156, 60, c.threeStars ? 3 : 2));
     }
 }

@@ -55,7 +55,7 @@ TEST_F(MarketListTest, BoardTapOpensTheBookWithItsCues) {
 
     // Input is off while the book is open; board and hand are gone for good.
     EXPECT_FALSE(market->isTouchEnabled());
-    EXPECT_EQ(market->pauseMenu->position(), designPoint(3000, 3000));
+    EXPECT_EQ(market->chromeState().pauseMenu->position(), designPoint(3000, 3000));
     EXPECT_GT(market->listBoard->x(), 1e7f);
     EXPECT_FLOAT_EQ(market->tapHandSprite->x(), 5e6f);
     EXPECT_EQ(market->tapHandSprite->numberOfRunningActions(), 0u);

@@ -13,30 +13,30 @@ using Kind = eng::AudioEvent::Kind;
 class MarketOpeningTest : public MarketHarness {};
 
 TEST_F(MarketOpeningTest, NothingAnswersATouchUntilTheGameStarts) {
-    ASSERT_NE(market->pauseMenu, nullptr);
+    ASSERT_NE(market->chromeState().pauseMenu, nullptr);
     const eng::Vec2 board{546, 170}; // where the board has arrived at 5 s
     const eng::Vec2 pause = designPoint(983, 577);
     // The pause button would sit at its place.
     runTo(kGameStartFrame - 4);
     EXPECT_FALSE(market->isTouchEnabled());
     EXPECT_FALSE(market->bookButtonMenu->isTouchEnabled());
-    EXPECT_EQ(market->pauseMenu->position(), designPoint(3000, 3000));
+    EXPECT_EQ(market->chromeState().pauseMenu->position(), designPoint(3000, 3000));
     EXPECT_FALSE(market->tapHandSprite->isVisible());
     tap(board.x, board.y + kLowering);
     tap(pause.x, pause.y + 16 - 35);
     EXPECT_EQ(effectCount("button.m4a"), 0u);
     EXPECT_EQ(market->listedArticle(1), 0); // no list drawn
-    EXPECT_EQ(market->frameTicks, 0);
+    EXPECT_EQ(market->chromeState().frameTicks, 0);
 
     runTo(kGameStartFrame);
     EXPECT_TRUE(market->isTouchEnabled());
     EXPECT_TRUE(market->bookButtonMenu->isTouchEnabled());
-    EXPECT_TRUE(market->pauseMenu->isTouchEnabled());
-    EXPECT_EQ(market->pauseMenu->position(), pause);
+    EXPECT_TRUE(market->chromeState().pauseMenu->isTouchEnabled());
+    EXPECT_EQ(market->chromeState().pauseMenu->position(), pause);
     EXPECT_TRUE(market->tapHandSprite->isVisible());
     // The per-frame update runs from the next frame on.
     runFrames(3);
-    EXPECT_EQ(market->frameTicks, 3);
+    EXPECT_EQ(market->chromeState().frameTicks, 3);
     tap(board.x, board.y + kLowering);
     EXPECT_EQ(effectCount("button.m4a"), 2u);
 }
@@ -96,8 +96,8 @@ TEST_F(MarketOpeningTest, ShelfHomesHoldEveryArticlesPlace) {
                              {5, 5, {3174, 454}, {3846, 464}}};
     for (const Shelf& s : shelves) {
         SCOPED_TRACE(s.category);
-        std::span<eng::Sprite*> items = market->shelfItems(s.category);
-        std::span<eng::Vec2> homes = market->shelfHomes(s.category);
+        std::span<eng::Sprite* const> items = market->shelfItems(s.category);
+        std::span<const eng::Vec2> homes = market->shelfHomes(s.category);
         ASSERT_EQ(items.size(), s.count + 1);
         ASSERT_EQ(homes.size(), s.count + 1);
         EXPECT_EQ(items[0], nullptr); // 1-based
