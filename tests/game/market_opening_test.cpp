@@ -19,9 +19,9 @@ TEST_F(MarketOpeningTest, NothingAnswersATouchUntilTheGameStarts) {
     // The pause button would sit at its place.
     runTo(kGameStartFrame - 4);
     EXPECT_FALSE(market->isTouchEnabled());
-    EXPECT_FALSE(market->bookButtonMenu->isTouchEnabled());
+    EXPECT_FALSE(market->state().bookButtonMenu->isTouchEnabled());
     EXPECT_EQ(market->chromeState().pauseMenu->position(), designPoint(3000, 3000));
-    EXPECT_FALSE(market->tapHandSprite->isVisible());
+    EXPECT_FALSE(market->state().tapHandSprite->isVisible());
     tap(board.x, board.y + kLowering);
     tap(pause.x, pause.y + 16 - 35);
     EXPECT_EQ(effectCount("button.m4a"), 0u);
@@ -30,10 +30,10 @@ TEST_F(MarketOpeningTest, NothingAnswersATouchUntilTheGameStarts) {
 
     runTo(kGameStartFrame);
     EXPECT_TRUE(market->isTouchEnabled());
-    EXPECT_TRUE(market->bookButtonMenu->isTouchEnabled());
+    EXPECT_TRUE(market->state().bookButtonMenu->isTouchEnabled());
     EXPECT_TRUE(market->chromeState().pauseMenu->isTouchEnabled());
     EXPECT_EQ(market->chromeState().pauseMenu->position(), pause);
-    EXPECT_TRUE(market->tapHandSprite->isVisible());
+    EXPECT_TRUE(market->state().tapHandSprite->isVisible());
     // The per-frame update runs from the next frame on.
     runFrames(3);
     EXPECT_EQ(market->chromeState().frameTicks, 3);
@@ -44,9 +44,9 @@ TEST_F(MarketOpeningTest, NothingAnswersATouchUntilTheGameStarts) {
 TEST_F(MarketOpeningTest, TrolleyAndBoardGlideInWithTheCartSoundForFiveSeconds) {
     // Before the first frame: everything 500 units left of its place.
     EXPECT_FLOAT_EQ(trolleyX(), 12.f);
-    EXPECT_FLOAT_EQ(market->wheelLeft->x(), -13.f);
-    EXPECT_FLOAT_EQ(market->listBoard->x(), 46.f);
-    EXPECT_FLOAT_EQ(market->basketMarker->x(), 551.f); // not part of the glide
+    EXPECT_FLOAT_EQ(market->state().wheelLeft->x(), -13.f);
+    EXPECT_FLOAT_EQ(market->state().listBoard->x(), 46.f);
+    EXPECT_FLOAT_EQ(market->state().basketMarker->x(), 551.f); // not part of the glide
     const std::vector<SoundEvent> plays = soundsOf(Kind::EffectPlay);
     ASSERT_EQ(plays.size(), 1u);
     EXPECT_EQ(plays[0].frame, 0u);
@@ -67,10 +67,10 @@ TEST_F(MarketOpeningTest, TrolleyAndBoardGlideInWithTheCartSoundForFiveSeconds) 
         float rotation;
     };
     const Home homes[] = {
-        {market->trolleyShadow, 560, 34, 0},     {market->trolleyBack, 512, 183, 0},
-        {market->trolleyFront, 512, 183, 0},     {market->wheelLeft, 487, 39, 360},
-        {market->wheelRight, 641, 39, 360},      {market->smallWheelLeft, 515, 54, 360},
-        {market->smallWheelRight, 616, 54, 360}, {market->listBoard, 546, 170, 0},
+        {market->state().trolleyShadow, 560, 34, 0},     {market->state().trolleyBack, 512, 183, 0},
+        {market->state().trolleyFront, 512, 183, 0},     {market->state().wheelLeft, 487, 39, 360},
+        {market->state().wheelRight, 641, 39, 360},      {market->state().smallWheelLeft, 515, 54, 360},
+        {market->state().smallWheelRight, 616, 54, 360}, {market->state().listBoard, 546, 170, 0},
     };
     for (const Home& h : homes) {
         SCOPED_TRACE(h.sprite->imageName());
@@ -80,7 +80,7 @@ TEST_F(MarketOpeningTest, TrolleyAndBoardGlideInWithTheCartSoundForFiveSeconds) 
     }
     // The level sits 16 points up, its HUD 35 points down within it.
     EXPECT_FLOAT_EQ(market->y(), 16.f);
-    EXPECT_FLOAT_EQ(market->hudLayer->y(), -35.f);
+    EXPECT_FLOAT_EQ(market->state().hudLayer->y(), -35.f);
 }
 
 TEST_F(MarketOpeningTest, ShelfHomesHoldEveryArticlesPlace) {
@@ -105,7 +105,7 @@ TEST_F(MarketOpeningTest, ShelfHomesHoldEveryArticlesPlace) {
         EXPECT_EQ(homes[s.count], s.last);
         for (std::size_t k = 1; k <= s.count; ++k) {
             EXPECT_EQ(items[k]->position(), homes[k]);
-            EXPECT_EQ(items[k]->parent(), market->worldLayer);
+            EXPECT_EQ(items[k]->parent(), market->state().worldLayer);
         }
     }
     EXPECT_TRUE(market->shelfItems(0).empty());
