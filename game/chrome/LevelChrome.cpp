@@ -25,12 +25,12 @@ const chrome::LevelRow& LevelChrome::row() const {
 }
 
 void LevelChrome::describeState(StateWriter& w) const {
-    static constexpr IntField<LevelChrome> kFields[] = {
-        {"tasksDone", &LevelChrome::tasksDone},     {"frameTicks", &LevelChrome::frameTicks},
-        {"starStep", &LevelChrome::starStep},       {"panelOpen", &LevelChrome::panelOpen},
-        {"touchLocked", &LevelChrome::touchLocked},
+    using S = ChromeState;
+    static constexpr IntField<S> kFields[] = {
+        {"tasksDone", &S::tasksDone}, {"frameTicks", &S::frameTicks},   {"starStep", &S::starStep},
+        {"panelOpen", &S::panelOpen}, {"touchLocked", &S::touchLocked},
     };
-    writeFields(w, *this, kFields);
+    writeFields(w, chromeState(), kFields);
 }
 
 bool LevelChrome::init() {

@@ -75,20 +75,11 @@ struct LevelRow;
 enum class Step : unsigned char;
 } // namespace chrome
 
-class LevelChrome : public eng::Layer, public StateSource {
-  public:
-    LevelKind levelKind() const { return kind_; }
-
-    // The chrome's counters and flags (tasksDone, frameTicks, starStep,
-    // panelOpen, touchLocked); a level writes its own after these.
-    void describeState(StateWriter& w) const override;
-
-    // The one entry of every level (the steps above); true unless the
-    // base layer's init fails.
-    bool init() final;
-    // The per-frame update (the frame's steps above).
-    void update(float dt) final;
-
+// The chrome's state: the panel's and the level-complete panel's nodes, and
+// the counters and flags of completion. A level derives from it through
+// LevelChrome and writes these fields under their own names; everyone else
+// reads them through chromeState().
+struct ChromeState {
     // --- pause and settings panel ------------------------------------------
     eng::Layer* settingsLayer = nullptr; // the supermarket's hudLayer
     VekButtonImage* pauseItem = nullptr;
@@ -110,23 +101,6 @@ class LevelChrome : public eng::Layer, public StateSource {
     VekButton* panelLevelSelectMenu = nullptr;
     int panelOpen = 0;   // cleaning level: 1 while the panel is open
     int touchLocked = 0; // fruit-cutting level: 1000 while the panel is open
-
-    void menu_setting(eng::MenuItem* sender);
-    void menu_setting_close(eng::MenuItem* sender);
-    void showbutton();
-    void hidebutton();
-    void menu_setting_sound(eng::MenuItem* sender);
-    void menu_setting_home(eng::MenuItem* sender);
-    void menu_setting_menu(eng::MenuItem* sender);
-    void menu_setting_next(eng::MenuItem* sender);
-    void menu_setting_share(eng::MenuItem* sender);
-    void menu_setting_black_bg(eng::MenuItem* sender); // fruit cutting: does nothing
-    void menu_setting_close_touchoff();                // cleaning, 0.3 s after close
-    void gonext();                                     // recycling, 1 s after next
-    void resumePlaying();                              // fruit cutting
-    // Every level: stop all effects, back to level select (fruit cutting
-    // resumes the engine first when its panel is open).
-    void backKeyPressed() override;
 
     // --- level completion -------------------------------------------------
     int tasksDone = 0;  // recycling and cleaning; 1000 once complete
@@ -152,7 +126,44 @@ class LevelChrome : public eng::Layer, public StateSource {
     eng::ParticleSystem* blueStarParticles = nullptr;
     eng::ParticleSystem* pinkStarParticles = nullptr;
     eng::ParticleSystem* runningStars = nullptr;
+};
 
+class LevelChrome : public eng::Layer, public StateSource, protected ChromeState {
+  public:
+    // What the chrome holds, to read: a test or the runner looks, the level writes.
+    const ChromeState& chromeState() const { return *this; }
+
+    LevelKind levelKind() const { return kind_; }
+
+    // The chrome's counters and flags (tasksDone, frameTicks, starStep,
+    // panelOpen, touchLocked); a level writes its own after these.
+    void describeState(StateWriter& w) const override;
+
+    // The one entry of every level (the steps above); true unless the
+    // base layer's init fails.
+    bool init() final;
+    // The per-frame update (the frame's steps above).
+    void update(float dt) final;
+
+    // --- pause and settings panel ------------------------------------------
+    void menu_setting(eng::MenuItem* sender);
+    void menu_setting_close(eng::MenuItem* sender);
+    void showbutton();
+    void hidebutton();
+    void menu_setting_sound(eng::MenuItem* sender);
+    void menu_setting_home(eng::MenuItem* sender);
+    void menu_setting_menu(eng::MenuItem* sender);
+    void menu_setting_next(eng::MenuItem* sender);
+    void menu_setting_share(eng::MenuItem* sender);
+    void menu_setting_black_bg(eng::MenuItem* sender); // fruit cutting: does nothing
+    void menu_setting_close_touchoff();                // cleaning, 0.3 s after close
+    void gonext();                                     // recycling, 1 s after next
+    void resumePlaying();                              // fruit cutting
+    // Every level: stop all effects, back to level select (fruit cutting
+    // resumes the engine first when its panel is open).
+    void backKeyPressed() override;
+
+    // --- level completion -------------------------------------------------
     void levelComplete();
     void levelComplete_Partical();
     void starCount();

@@ -79,8 +79,8 @@ VekButton* button(VekButtonImage*& item, const char* image, LevelChrome* target,
 // The panel's six buttons in the order they are made: the level select
 // button must come after the share button to cover it.
 struct PanelButton {
-    VekButtonImage* LevelChrome::*item;
-    VekButton* LevelChrome::*menu;
+    VekButtonImage* ChromeState::*item;
+    VekButton* ChromeState::*menu;
     const char* image;
     void (LevelChrome::*callback)(eng::MenuItem*);
     eng::Vec2 madeAt; // the animated panel's buttons wait here at scale 0
@@ -92,18 +92,19 @@ struct PanelButton {
 
 std::array<PanelButton, 6> panelButtons(const PanelRow& p) {
     using L = LevelChrome;
+    using S = ChromeState;
     return {{
-        {&L::panelCloseItem, &L::panelCloseMenu, "close.png", &L::menu_setting_close, kCloseAt, kCloseAt,
+        {&S::panelCloseItem, &S::panelCloseMenu, "close.png", &L::menu_setting_close, kCloseAt, kCloseAt,
          p.closeZ, false, true},
-        {&L::panelHomeItem, &L::panelHomeMenu, "home.png", &L::menu_setting_home, kHomeAt, kHomeAt, kPanelZ,
+        {&S::panelHomeItem, &S::panelHomeMenu, "home.png", &L::menu_setting_home, kHomeAt, kHomeAt, kPanelZ,
          true, true},
-        {&L::panelSoundItem, &L::panelSoundMenu, "soundon.png", &L::menu_setting_sound, kSoundAt, kSoundAt,
+        {&S::panelSoundItem, &S::panelSoundMenu, "soundon.png", &L::menu_setting_sound, kSoundAt, kSoundAt,
          p.soundZ, true, true},
-        {&L::panelNextItem, &L::panelNextMenu, "next.png", &L::menu_setting_next, kNextAt, kNextAt, kPanelZ,
+        {&S::panelNextItem, &S::panelNextMenu, "next.png", &L::menu_setting_next, kNextAt, kNextAt, kPanelZ,
          true, p.hasNext},
-        {&L::panelShareItem, &L::panelShareMenu, "share.png", &L::menu_setting_share, kShareAt, kShareAt,
+        {&S::panelShareItem, &S::panelShareMenu, "share.png", &L::menu_setting_share, kShareAt, kShareAt,
          kPanelZ, true, true},
-        {&L::panelLevelSelectItem, &L::panelLevelSelectMenu, "menu.png", &L::menu_setting_menu,
+        {&S::panelLevelSelectItem, &S::panelLevelSelectMenu, "menu.png", &L::menu_setting_menu,
          kLevelSelectAt, p.levelSelectAt, kPanelZ, true, true},
     }};
 }

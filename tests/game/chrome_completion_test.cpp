@@ -25,46 +25,59 @@ void PrintTo(const RuleRow& r, std::ostream* os) {
 }
 class CompletionRuleTest : public ChromeHarness, public ::testing::WithParamInterface<RuleRow> {};
 
-// The rule reads tasksDone as it was before the frame's count, and
+// A task counted by the frame's input is seen by that frame's rule;
 // levelComplete follows 1 s (60 frames) later, once.
 TEST_P(CompletionRuleTest, CompletesOneSecondAfterTheTargetIsSeen) {
     const RuleRow& r = GetParam();
-    LevelChrome* level = startLevel(r.kind);
-    const int ticks = level->frameTicks;
-    runFrames(5);
-    EXPECT_EQ(level->frameTicks, ticks + 5);
-
-    level->tasksDone = r.target - 1;
-    runFrames(30);
-    EXPECT_EQ(level->tasksDone, r.target - 1);
-    EXPECT_EQ(level->completeBackground, nullptr);
-
-    level->tasksDone = r.target;
-    const std::uint64_t seen = frameCount() + 1;
-    const int ticksBefore = level->frameTicks;
+    TapLevel* level = buildOwn<TapLevel>(r.kind);
+    const ChromeState& chrome = level->chromeState();
     runFrames(1);
-    EXPECT_EQ(level->tasksDone, 1000);
-    EXPECT_EQ(level->frameTicks, ticksBefore + 1);
+    const int ticks = chrome.frameTicks;
+    runFrames(5);
+    EXPECT_EQ(chrome.frameTicks, ticks + 5);
+
+    for (int i = 1; i < r.target; ++i) lift();
+    runFrames(30);
+    EXPECT_EQ(chrome.tasksDone, r.target - 1);
+    EXPECT_EQ(chrome.completeBackground, nullptr);
+
+    down(kFree.x, kFree.y);
+    runFrames(1);
+    up(kFree.x, kFree.y);
+    const std::uint64_t seen = frameCount() + 1;
+    const int ticksBefore = chrome.frameTicks;
+    runFrames(1);
+    EXPECT_EQ(chrome.tasksDone, 1000);
+    EXPECT_EQ(chrome.frameTicks, ticksBefore + 1);
     runTo(seen + 59);
-    EXPECT_EQ(level->completeBackground, nullptr);
-    EXPECT_EQ(level->frameTicks, ticksBefore + 1); // the per-frame update is off
+    EXPECT_EQ(chrome.completeBackground, nullptr);
+    EXPECT_EQ(chrome.frameTicks, ticksBefore + 1); // the per-frame update is off
     runTo(seen + 60);
-    ASSERT_NE(level->completeBackground, nullptr);
+    ASSERT_NE(chrome.completeBackground, nullptr);
     EXPECT_EQ(framesOf(Kind::EffectPlay, "firecraker.mp3"), std::vector<std::uint64_t>{seen + 60});
     runFrames(300);
     EXPECT_EQ(effectCount("firecraker.mp3"), 1u);
-    EXPECT_EQ(level->tasksDone, 1000);
+    EXPECT_EQ(chrome.tasksDone, 1000);
 }
 
+// Two fingers lifted in one frame take the count from one short of the
+// target to one past it.
 TEST_P(CompletionRuleTest, ACountThatStepsPastTheTargetStillCompletes) {
     const RuleRow& r = GetParam();
-    LevelChrome* level = startLevel(r.kind);
+    TapLevel* level = buildOwn<TapLevel>(r.kind);
     runFrames(5);
-    level->tasksDone = r.target + 1;
+    for (int i = 1; i < r.target; ++i) lift();
+    ASSERT_EQ(level->chromeState().tasksDone, r.target - 1);
+    down(kFree.x, kFree.y, 0);
+    down(kFree.x + 100, kFree.y, 1);
     runFrames(1);
-    EXPECT_EQ(level->tasksDone, 1000);
+    up(kFree.x, kFree.y, 0);
+    up(kFree.x + 100, kFree.y, 1);
+    runFrames(1);
+    EXPECT_EQ(level->lifts(), r.target + 1);
+    EXPECT_EQ(level->chromeState().tasksDone, 1000);
     runFrames(60);
-    EXPECT_NE(level->completeBackground, nullptr);
+    EXPECT_NE(level->chromeState().completeBackground, nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Level, CompletionRuleTest,
@@ -172,8 +185,8 @@ TEST_P(CompletionTest, BuildsTheLevelsPanelAndCelebration) {
     const std::uint64_t at = frameCount();
 
     // First steps.
-    EXPECT_EQ(level->pauseMenu->isVisible(), r.pauseShown);
-    EXPECT_EQ(level->pauseMenu->isEnabled(), r.pauseEnabled);
+    EXPECT_EQ(level->chromeState().pauseMenu->isVisible(), r.pauseShown);
+    EXPECT_EQ(level->chromeState().pauseMenu->isEnabled(), r.pauseEnabled);
     EXPECT_EQ(level->isTouchEnabled(), r.layerTouch);
     std::vector<std::string> called;
     for (std::size_t i = hooksBefore; i < hooksOf(level)->hooks.size(); ++i)
@@ -184,12 +197,12 @@ TEST_P(CompletionTest, BuildsTheLevelsPanelAndCelebration) {
 
     eng::Node* panel = level;
     if (r.ownLayer) {
-        ASSERT_NE(level->completeLayer, nullptr);
-        EXPECT_EQ(level->completeLayer->parent(), level);
-        EXPECT_EQ(level->completeLayer->zOrder(), 5000);
-        panel = level->completeLayer;
+        ASSERT_NE(level->chromeState().completeLayer, nullptr);
+        EXPECT_EQ(level->chromeState().completeLayer->parent(), level);
+        EXPECT_EQ(level->chromeState().completeLayer->zOrder(), 5000);
+        panel = level->chromeState().completeLayer;
     } else {
-        EXPECT_EQ(level->completeLayer, nullptr);
+        EXPECT_EQ(level->chromeState().completeLayer, nullptr);
     }
 
     struct Part {
@@ -200,12 +213,17 @@ TEST_P(CompletionTest, BuildsTheLevelsPanelAndCelebration) {
         eng::Vec2 at, scale;
     };
     const Part parts[] = {
-        {level->completeBackground, "labelcomp_bg.png", level, 1000, {512, 384 + r.d}, {kSx, kSy}},
-        {level->completeTitle, "labelcomp_level.png", panel, 2000, r.titleAt, r.titleScale},
-        {level->completeBlank, "labelcomp_blank.png", panel, 2000, {512, 384 + r.d}, {kU, kU}},
-        {level->star1, "labelcomp_star.png", panel, 2000, r.starsAt[0], r.starScale},
-        {level->star2, "labelcomp_star.png", panel, 2000, r.starsAt[1], r.starScale},
-        {level->star3, "labelcomp_star.png", panel, 2000, r.starsAt[2], r.starScale},
+        {level->chromeState().completeBackground,
+         "labelcomp_bg.png",
+         level,
+         1000,
+         {512, 384 + r.d},
+         {kSx, kSy}},
+        {level->chromeState().completeTitle, "labelcomp_level.png", panel, 2000, r.titleAt, r.titleScale},
+        {level->chromeState().completeBlank, "labelcomp_blank.png", panel, 2000, {512, 384 + r.d}, {kU, kU}},
+        {level->chromeState().star1, "labelcomp_star.png", panel, 2000, r.starsAt[0], r.starScale},
+        {level->chromeState().star2, "labelcomp_star.png", panel, 2000, r.starsAt[1], r.starScale},
+        {level->chromeState().star3, "labelcomp_star.png", panel, 2000, r.starsAt[2], r.starScale},
     };
     for (const Part& p : parts) {
         SCOPED_TRACE(p.image);
@@ -216,10 +234,12 @@ TEST_P(CompletionTest, BuildsTheLevelsPanelAndCelebration) {
         expectAt(p.sprite, p.at.x, p.at.y);
         expectScale(p.sprite, p.scale);
     }
-    for (eng::Sprite* star : {level->star1, level->star2, level->star3}) EXPECT_FALSE(star->isVisible());
-    EXPECT_FLOAT_EQ(level->star2->rotation(), 10.f);
-    EXPECT_FALSE(level->star1->isFlipX());
-    EXPECT_TRUE(level->star3->isFlipX());
+    for (eng::Sprite* star :
+         {level->chromeState().star1, level->chromeState().star2, level->chromeState().star3})
+        EXPECT_FALSE(star->isVisible());
+    EXPECT_FLOAT_EQ(level->chromeState().star2->rotation(), 10.f);
+    EXPECT_FALSE(level->chromeState().star1->isFlipX());
+    EXPECT_TRUE(level->chromeState().star3->isFlipX());
 
     struct Btn {
         VekButtonImage* item;
@@ -228,10 +248,12 @@ TEST_P(CompletionTest, BuildsTheLevelsPanelAndCelebration) {
         eng::Vec2 at;
     };
     const Btn buttons[] = {
-        {level->homeItem, level->homeMenu, "labelcomp_home.png", r.homeAt},
-        {level->levelSelectItem, level->levelSelectMenu, "labelcomp_menu.png", r.levelSelectAt},
-        {level->nextItem, level->nextMenu, "labelcomp_next.png", r.nextAt},
-        {level->restartItem, level->restartMenu, "labelcomp_close.png", r.restartAt},
+        {level->chromeState().homeItem, level->chromeState().homeMenu, "labelcomp_home.png", r.homeAt},
+        {level->chromeState().levelSelectItem, level->chromeState().levelSelectMenu, "labelcomp_menu.png",
+         r.levelSelectAt},
+        {level->chromeState().nextItem, level->chromeState().nextMenu, "labelcomp_next.png", r.nextAt},
+        {level->chromeState().restartItem, level->chromeState().restartMenu, "labelcomp_close.png",
+         r.restartAt},
     };
     for (const Btn& b : buttons) {
         SCOPED_TRACE(b.image);
@@ -243,8 +265,8 @@ TEST_P(CompletionTest, BuildsTheLevelsPanelAndCelebration) {
         expectAt(b.menu, b.at.x, b.at.y);
         expectScale(b.item, {kU, kU});
     }
-    EXPECT_EQ(level->nextItem->isVisible(), r.nextShown);
-    EXPECT_EQ(level->nextItem->isEnabled(), r.nextShown);
+    EXPECT_EQ(level->chromeState().nextItem->isVisible(), r.nextShown);
+    EXPECT_EQ(level->chromeState().nextItem->isEnabled(), r.nextShown);
 
     struct Effect {
         eng::ParticleSystem* p;
@@ -252,11 +274,11 @@ TEST_P(CompletionTest, BuildsTheLevelsPanelAndCelebration) {
         int z;
     };
     const Effect effects[] = {
-        {level->bannerStars, {512, 384}, 1500},
-        {level->blueStars, {922, 138}, r.particleZ},
-        {level->blueStarParticles, {122, 662}, r.particleZ},
-        {level->pinkStarParticles, {917, 662}, r.particleZ},
-        {level->runningStars, {512, 512}, r.particleZ},
+        {level->chromeState().bannerStars, {512, 384}, 1500},
+        {level->chromeState().blueStars, {922, 138}, r.particleZ},
+        {level->chromeState().blueStarParticles, {122, 662}, r.particleZ},
+        {level->chromeState().pinkStarParticles, {917, 662}, r.particleZ},
+        {level->chromeState().runningStars, {512, 512}, r.particleZ},
     };
     for (const Effect& e : effects) {
         ASSERT_NE(e.p, nullptr);
@@ -265,7 +287,7 @@ TEST_P(CompletionTest, BuildsTheLevelsPanelAndCelebration) {
         expectAt(e.p, e.at.x, e.at.y);
         expectScale(e.p, {kU, kU});
     }
-    EXPECT_FLOAT_EQ(level->bannerStars->duration(), 10.f);
+    EXPECT_FLOAT_EQ(level->chromeState().bannerStars->duration(), 10.f);
     EXPECT_TRUE(level->isScheduled(&LevelChrome::starCount));
 }
 
@@ -278,16 +300,18 @@ INSTANTIATE_TEST_SUITE_P(Level, CompletionTest,
 
 struct StarRow {
     LevelKind kind;
-    int counter; // frameTicks before the completing frame, or fruits cut
+    int counter; // frames counted when the level completes, or fruits cut
     int stars;
     eng::Vec2 revealed;
 };
-// Recycling and cleaning finish through their rule, which counts the
-// completing frame too: 5999 before it reads 6000 at the reveal.
+// Recycling and cleaning stop counting as they complete. The supermarket
+// counts on through the reveal, and the rule reads the count at every star:
+// the third, 3 s after levelComplete, sees the 179 frames since (its timer
+// runs before the frame's count), the second 119.
 const StarRow kStarRows[] = {
-    {LevelKind::Market, 6000, 3, {kSx, kSy}}, {LevelKind::Market, 6001, 2, {kSx, kSy}},
-    {LevelKind::Recycle, 5999, 3, {kU, kU}},  {LevelKind::Recycle, 6000, 2, {kU, kU}},
-    {LevelKind::Cleaning, 5999, 3, {kU, kU}}, {LevelKind::Cleaning, 6000, 2, {kU, kU}},
+    {LevelKind::Market, 5821, 3, {kSx, kSy}}, {LevelKind::Market, 5882, 2, {kSx, kSy}},
+    {LevelKind::Recycle, 6000, 3, {kU, kU}},  {LevelKind::Recycle, 6001, 2, {kU, kU}},
+    {LevelKind::Cleaning, 6000, 3, {kU, kU}}, {LevelKind::Cleaning, 6001, 2, {kU, kU}},
     {LevelKind::Fruit, 10, 1, {kSx, kSy}},    {LevelKind::Fruit, 11, 2, {kSx, kSy}},
     {LevelKind::Fruit, 30, 2, {kSx, kSy}},    {LevelKind::Fruit, 31, 3, {kSx, kSy}},
 };
@@ -298,23 +322,10 @@ void PrintTo(const StarRow& r, std::ostream* os) {
 
 class StarRevealTest : public ChromeHarness, public ::testing::WithParamInterface<StarRow> {
   protected:
-    // Cuts `n` fruits through the cut callbacks a swipe calls: the six are
-    // cuttable before their first throw, and each second's throw makes its
-    // fruit cuttable again.
-    void cutFruits(FruitCutting* level, int n) {
-        static constexpr void (FruitCutting::*kCuts[])() = {
-            &FruitCutting::orange_crush,   &FruitCutting::orange_method1, &FruitCutting::orange_method2,
-            &FruitCutting::orange_method3, &FruitCutting::orange_method4, &FruitCutting::orange_method5,
-        };
-        for (auto cut : kCuts)
-            if (level->state().fruitsCut < n) (level->*cut)();
-        while (level->state().fruitsCut < n) {
-            const int before = level->state().fruitsCut;
-            runFrames(60);
-            const int thrown = level->state().throwCount == 0 ? 6 : level->state().throwCount;
-            (level->*kCuts[thrown - 1])();
-            ASSERT_EQ(level->state().fruitsCut, before + 1);
-        }
+    // Frames until the level's count reaches `ticks`.
+    void runUntilTicks(const LevelChrome* level, int ticks) {
+        while (level->chromeState().frameTicks < ticks) runFrames(1);
+        ASSERT_EQ(level->chromeState().frameTicks, ticks);
     }
 };
 
@@ -323,25 +334,44 @@ class StarRevealTest : public ChromeHarness, public ::testing::WithParamInterfac
 // after the last star earned.
 TEST_P(StarRevealTest, RevealsOneStarASecond) {
     const StarRow& r = GetParam();
-    LevelChrome* level = startLevel(r.kind);
+    TapLevel* level = buildOwn<TapLevel>(r.kind);
+    const ChromeState& chrome = level->chromeState();
     std::uint64_t at = 0; // the frame levelComplete's timers count from
-    if (r.kind == LevelKind::Recycle || r.kind == LevelKind::Cleaning) {
-        level->frameTicks = r.counter;
-        level->tasksDone = r.kind == LevelKind::Recycle ? 9 : 5;
-        const std::uint64_t seen = frameCount() + 1;
+    switch (r.kind) {
+    case LevelKind::Recycle:
+    case LevelKind::Cleaning: {
+        // All tasks but the last; then the last finger goes down in the
+        // frame before the counter and lifts in the frame that reaches it,
+        // where the rule ends the count.
+        const int target = r.kind == LevelKind::Recycle ? 9 : 5;
+        for (int i = 1; i < target; ++i) lift();
+        runUntilTicks(level, r.counter - 2);
+        const std::uint64_t seen = lift();
+        ASSERT_EQ(chrome.tasksDone, 1000);
+        ASSERT_EQ(chrome.frameTicks, r.counter);
         runTo(seen + 60);
-        ASSERT_NE(level->completeBackground, nullptr);
+        ASSERT_NE(chrome.completeBackground, nullptr);
         at = seen + 60;
-    } else {
-        if (r.kind == LevelKind::Fruit)
-            cutFruits(dynamic_cast<FruitCutting*>(level), r.counter);
-        else
-            level->frameTicks = r.counter;
+        break;
+    }
+    case LevelKind::Market:
+        // The supermarket counts from when its play starts; its checkout
+        // calls levelComplete.
+        level->scheduleUpdate();
+        runUntilTicks(level, r.counter);
         level->levelComplete();
         at = frameCount();
+        break;
+    case LevelKind::Fruit:
+        // Fruits cut, then the time is up.
+        for (int i = 0; i < r.counter; ++i) lift();
+        level->levelComplete();
+        at = frameCount();
+        break;
     }
 
-    eng::Sprite* stars[] = {level->star1, level->star2, level->star3};
+    eng::Sprite* stars[] = {level->chromeState().star1, level->chromeState().star2,
+                            level->chromeState().star3};
     std::vector<std::uint64_t> cues;
     for (int k = 1; k <= r.stars; ++k) {
         const std::uint64_t shows = at + 60u * static_cast<std::uint64_t>(k);
@@ -352,7 +382,7 @@ TEST_P(StarRevealTest, RevealsOneStarASecond) {
         EXPECT_FALSE(star->isVisible());
         runTo(shows);
         EXPECT_TRUE(star->isVisible());
-        EXPECT_EQ(level->starStep, k);
+        EXPECT_EQ(level->chromeState().starStep, k);
         EXPECT_EQ(level->isScheduled(&LevelChrome::starCount), k < r.stars);
         runTo(shows + grow - 1);
         EXPECT_FALSE(scaled(star, r.revealed));
@@ -362,7 +392,7 @@ TEST_P(StarRevealTest, RevealsOneStarASecond) {
     }
     runTo(at + 300);
     for (int k = r.stars; k < 3; ++k) EXPECT_FALSE(stars[k]->isVisible());
-    EXPECT_EQ(level->starStep, r.stars);
+    EXPECT_EQ(level->chromeState().starStep, r.stars);
     EXPECT_EQ(framesOf(Kind::EffectPlay, "Star.m4a"), cues);
 }
 
@@ -411,7 +441,8 @@ TEST_P(CompleteButtonTest, LeadsWhereItsRowSays) {
     LevelChrome* level = startLevel(r.kind);
     level->levelComplete();
     runFrames(10);
-    VekButtonImage* items[] = {level->homeItem, level->levelSelectItem, level->nextItem, level->restartItem};
+    VekButtonImage* items[] = {level->chromeState().homeItem, level->chromeState().levelSelectItem,
+                               level->chromeState().nextItem, level->chromeState().restartItem};
     VekButtonImage* item = items[static_cast<int>(r.button)];
     const std::size_t scenesBefore = scenes.size();
     const std::size_t adsBefore = hostCalls("displayInterstitial");
@@ -433,7 +464,7 @@ TEST_P(CompleteButtonTest, LeadsWhereItsRowSays) {
     if (r.adAfter > 0) {
         runTo(f + static_cast<std::uint64_t>(r.adAfter) - 1);
         EXPECT_EQ(hostCalls("displayInterstitial"), adsBefore);
-        EXPECT_TRUE(level->completeBackground->isVisible()); // the panel stays up meanwhile
+        EXPECT_TRUE(level->chromeState().completeBackground->isVisible()); // the panel stays up meanwhile
     }
 
     runTo(f + r.after - 1);
@@ -447,9 +478,9 @@ TEST_P(CompleteButtonTest, LeadsWhereItsRowSays) {
         LevelChrome* fresh = screen<LevelChrome>();
         ASSERT_NE(fresh, nullptr);
         EXPECT_EQ(hooksOf(fresh), nullptr);
-        EXPECT_EQ(fresh->starStep, 0);
-        EXPECT_EQ(fresh->tasksDone, 0);
-        EXPECT_EQ(fresh->completeLayer, nullptr);
+        EXPECT_EQ(fresh->chromeState().starStep, 0);
+        EXPECT_EQ(fresh->chromeState().tasksDone, 0);
+        EXPECT_EQ(fresh->chromeState().completeLayer, nullptr);
     }
     // Fruit cutting stops all effects again as it restarts, and the fresh
     // level, built in the same frame, stops them once more as it starts.

@@ -17,9 +17,10 @@ struct Seen {
     float levelY = 0;
 };
 
-class BareLevel : public LevelChrome {
+// Its own play is the tap level's: a task for each finger lifted.
+class BareLevel : public TapLevel {
   public:
-    explicit BareLevel(LevelKind kind) : LevelChrome(kind) {}
+    explicit BareLevel(LevelKind kind) : TapLevel(kind) {}
     Seen atBuild, atStart;
     std::vector<int> ticksSeen; // frameTicks as levelUpdate saw it, per call
 
@@ -59,15 +60,7 @@ const EntryRow kEntryRows[] = {
 class EntryHarness : public ChromeHarness {
   protected:
     // Made as a level's scene factory makes it, and run from the next frame.
-    BareLevel* build(LevelKind kind) {
-        auto* level = new BareLevel(kind);
-        EXPECT_TRUE(level->init());
-        level->autorelease();
-        eng::Scene* scene = eng::Scene::create();
-        scene->addChild(level);
-        engine->runWithScene(scene);
-        return level;
-    }
+    BareLevel* build(LevelKind kind) { return buildOwn<BareLevel>(kind); }
 };
 class ChromeEntryTest : public EntryHarness, public ::testing::WithParamInterface<EntryRow> {};
 
@@ -99,7 +92,7 @@ TEST_P(ChromeEntryTest, RunsTheSharedStepsAroundTheLevelsOwn) {
     }
 
     runFrames(3);
-    EXPECT_EQ(level->frameTicks, r.countsFromStart ? 3 : 0);
+    EXPECT_EQ(level->chromeState().frameTicks, r.countsFromStart ? 3 : 0);
     EXPECT_EQ(level->ticksSeen.size(), r.countsFromStart ? 3u : 0u);
 }
 
@@ -109,10 +102,10 @@ TEST_P(ChromeEntryTest, CountsEveryFrameTheUpdateRuns) {
     const EntryRow& r = GetParam();
     BareLevel* level = build(r.kind);
     runFrames(2);
-    const int before = level->frameTicks;
+    const int before = level->chromeState().frameTicks;
     if (!r.countsFromStart) level->scheduleUpdate();
     runFrames(4);
-    EXPECT_EQ(level->frameTicks, before + 4);
+    EXPECT_EQ(level->chromeState().frameTicks, before + 4);
     const std::vector<int> tail(level->ticksSeen.end() - 4, level->ticksSeen.end());
     EXPECT_EQ(tail, (std::vector<int>{before + 1, before + 2, before + 3, before + 4}));
 }
@@ -125,15 +118,16 @@ INSTANTIATE_TEST_SUITE_P(Level, ChromeEntryTest, ::testing::ValuesIn(kEntryRows)
 TEST_F(EntryHarness, AnIdleTimedLevelEndsOnItsTargetWithTheFramesItRan) {
     BareLevel* level = build(LevelKind::Recycle);
     runFrames(6001);
-    level->tasksDone = 9;
-    runFrames(1);
-    EXPECT_EQ(level->tasksDone, 1000);
+    for (int i = 0; i < 8; ++i) lift();
+    EXPECT_EQ(level->chromeState().tasksDone, 8);
+    lift();
+    EXPECT_EQ(level->chromeState().tasksDone, 1000);
     const std::size_t calls = level->ticksSeen.size();
     runSeconds(1 + 3.5);
     EXPECT_EQ(level->ticksSeen.size(), calls); // the update went off with the rule
-    ASSERT_NE(level->star2, nullptr);
-    EXPECT_TRUE(level->star2->isVisible());
-    EXPECT_FALSE(level->star3->isVisible());
+    ASSERT_NE(level->chromeState().star2, nullptr);
+    EXPECT_TRUE(level->chromeState().star2->isVisible());
+    EXPECT_FALSE(level->chromeState().star3->isVisible());
 }
 
 } // namespace

@@ -87,6 +87,31 @@ class MarketStandIn : public LevelChrome {
     void startLevel() override { setTouchEnabled(true); }
 };
 
+// A level of the kind whose whole play is lifting a finger: each finger
+// that lifts is one task done, which the recycling and cleaning rows count
+// to their target, and one fruit cut, which the fruit-cutting row's star
+// rule reads. It builds nothing, so any point off the pause button is free.
+class TapLevel : public LevelChrome {
+  public:
+    explicit TapLevel(LevelKind kind) : LevelChrome(kind) {}
+    int lifts() const { return lifts_; }
+
+    int starCounter() const override { return levelKind() == LevelKind::Fruit ? lifts_ : frameTicks; }
+    void touchesEnded(const eng::TouchSet& touches) override {
+        for (std::size_t i = 0; i < touches.size(); ++i) lifted();
+    }
+    // The fruit-cutting row takes touches one by one.
+    bool touchBegan(eng::Touch*) override { return true; }
+    void touchEnded(eng::Touch*) override { lifted(); }
+
+  private:
+    void lifted() {
+        ++lifts_;
+        ++tasksDone;
+    }
+    int lifts_ = 0;
+};
+
 const char* kindName(LevelKind k);
 
 } // namespace chores::test
@@ -143,6 +168,22 @@ class ChromeHarness : public GameHarness {
         return level;
     }
     static HookRecorder* hooksOf(LevelChrome* level) { return dynamic_cast<HookRecorder*>(level); }
+
+    // A level class of the test's own, made as a level's scene factory makes
+    // it, and run from the next frame.
+    template <class L> L* buildOwn(LevelKind kind) {
+        auto* level = new L(kind);
+        EXPECT_TRUE(level->init());
+        level->autorelease();
+        eng::Scene* scene = eng::Scene::create();
+        scene->addChild(level);
+        engine->runWithScene(scene);
+        return level;
+    }
+    // A point of the wide frame no panel button covers.
+    static constexpr eng::Vec2 kFree{kWideW / 2, kWideH / 2};
+    // One finger down and up at kFree; returns the frame it lifted in.
+    std::uint64_t lift() { return tap(kFree); }
 
     // Presses a panel button as a finger does; returns the frame it fired in.
     std::uint64_t press(eng::Node* item) { return tap(centre(item)); }

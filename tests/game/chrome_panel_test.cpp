@@ -24,17 +24,18 @@ class SettingsPanel : public ChromeHarness {
   protected:
     static eng::Node* holder(LevelChrome* level, Holder h) {
         if (h == Holder::Hud) return dynamic_cast<MarketStandIn*>(level)->hudLayer;
-        if (h == Holder::Settings) return level->settingsLayer;
+        if (h == Holder::Settings) return level->chromeState().settingsLayer;
         return level;
     }
     // The six buttons' images and menus, in panel order.
     static std::vector<VekButtonImage*> buttonItems(LevelChrome* l) {
-        return {l->panelCloseItem, l->panelHomeItem,  l->panelSoundItem,
-                l->panelNextItem,  l->panelShareItem, l->panelLevelSelectItem};
+        return {l->chromeState().panelCloseItem, l->chromeState().panelHomeItem,
+                l->chromeState().panelSoundItem, l->chromeState().panelNextItem,
+                l->chromeState().panelShareItem, l->chromeState().panelLevelSelectItem};
     }
     // Opens the panel with a tap and lets it settle; returns the tap's frame.
     std::uint64_t openPanel(LevelChrome* level) {
-        const std::uint64_t f = press(level->pauseItem);
+        const std::uint64_t f = press(level->chromeState().pauseItem);
         runFrames(40);
         return f;
     }
@@ -64,7 +65,7 @@ TEST_P(PanelTest, IsBuiltClosedWithTheLevelsHolders) {
     LevelChrome* level = startLevel(row.kind);
     ASSERT_NE(level, nullptr);
 
-    eng::Node* panel = level->settingsLayer;
+    eng::Node* panel = level->chromeState().settingsLayer;
     ASSERT_NE(panel, nullptr);
     if (row.kind == LevelKind::Market) {
         EXPECT_EQ(panel, holder(level, Holder::Hud));
@@ -78,21 +79,23 @@ TEST_P(PanelTest, IsBuiltClosedWithTheLevelsHolders) {
         EXPECT_FLOAT_EQ(level->y(), 24.f);
     }
 
-    EXPECT_EQ(level->pauseMenu->parent(), holder(level, row.pauseHolder));
-    expectAt(level->pauseMenu, 983, 577);
-    expectScale(level->pauseItem, row.pauseScale);
-    EXPECT_EQ(level->pauseMenu->zOrder(), 200);
-    EXPECT_EQ(imageOf(level->pauseItem->normalImage()), "setting.png");
+    EXPECT_EQ(level->chromeState().pauseMenu->parent(), holder(level, row.pauseHolder));
+    expectAt(level->chromeState().pauseMenu, 983, 577);
+    expectScale(level->chromeState().pauseItem, row.pauseScale);
+    EXPECT_EQ(level->chromeState().pauseMenu->zOrder(), 200);
+    EXPECT_EQ(imageOf(level->chromeState().pauseItem->normalImage()), "setting.png");
 
-    eng::Node* shade =
-        level->panelShadeMenu ? static_cast<eng::Node*>(level->panelShadeMenu) : level->panelShade;
+    eng::Node* shade = level->chromeState().panelShadeMenu
+                           ? static_cast<eng::Node*>(level->chromeState().panelShadeMenu)
+                           : level->chromeState().panelShade;
     EXPECT_EQ(shade->parent(), holder(level, row.shadeHolder));
-    EXPECT_EQ(level->panelBackground->parent(), panel);
-    EXPECT_EQ(level->panelBackground->imageName(), "setting_bg.png");
+    EXPECT_EQ(level->chromeState().panelBackground->parent(), panel);
+    EXPECT_EQ(level->chromeState().panelBackground->imageName(), "setting_bg.png");
 
-    const std::vector<VekButton*> menus = {level->panelCloseMenu, level->panelHomeMenu,
-                                           level->panelSoundMenu, level->panelNextMenu,
-                                           level->panelShareMenu, level->panelLevelSelectMenu};
+    const std::vector<VekButton*> menus = {
+        level->chromeState().panelCloseMenu, level->chromeState().panelHomeMenu,
+        level->chromeState().panelSoundMenu, level->chromeState().panelNextMenu,
+        level->chromeState().panelShareMenu, level->chromeState().panelLevelSelectMenu};
     const std::vector<std::string> images = {"close.png", "home.png",  "soundon.png",
                                              "next.png",  "share.png", "menu.png"};
     const std::vector<int> zs = {row.closeZ, 500, row.soundZ, 500, 500, 500};
@@ -105,29 +108,30 @@ TEST_P(PanelTest, IsBuiltClosedWithTheLevelsHolders) {
         EXPECT_EQ(imageOf(buttonItems(level)[i]->normalImage()), images[i]);
     }
     // The level select button is made after the share button, so it lies over it.
-    EXPECT_GT(level->panelLevelSelectMenu->arrivalOrder(), level->panelShareMenu->arrivalOrder());
-    EXPECT_EQ(level->panelNextMenu->isVisible(), row.nextShown);
-    EXPECT_EQ(level->panelNextMenu->isEnabled(), row.nextShown);
+    EXPECT_GT(level->chromeState().panelLevelSelectMenu->arrivalOrder(),
+              level->chromeState().panelShareMenu->arrivalOrder());
+    EXPECT_EQ(level->chromeState().panelNextMenu->isVisible(), row.nextShown);
+    EXPECT_EQ(level->chromeState().panelNextMenu->isEnabled(), row.nextShown);
 
     if (row.kind == LevelKind::Fruit) {
         // Off screen at the working scale, the shade a button of its own.
-        ASSERT_NE(level->panelShadeMenu, nullptr);
-        EXPECT_EQ(level->panelShade, level->panelShadeMenu->children().front());
-        expectAt(level->panelShadeMenu, 50000, 50000);
-        expectScale(level->panelShade, {kSx, kSy});
-        expectAt(level->panelBackground, 50000, 50000);
-        expectScale(level->panelBackground, {kU, kU});
+        ASSERT_NE(level->chromeState().panelShadeMenu, nullptr);
+        EXPECT_EQ(level->chromeState().panelShade, level->chromeState().panelShadeMenu->children().front());
+        expectAt(level->chromeState().panelShadeMenu, 50000, 50000);
+        expectScale(level->chromeState().panelShade, {kSx, kSy});
+        expectAt(level->chromeState().panelBackground, 50000, 50000);
+        expectScale(level->chromeState().panelBackground, {kU, kU});
         for (std::size_t i = 0; i < menus.size(); ++i) {
             expectAt(menus[i], 50000, 50000);
             expectScale(buttonItems(level)[i], {kU, kU});
         }
     } else {
-        EXPECT_EQ(level->panelShadeMenu, nullptr);
-        EXPECT_EQ(level->panelShade->zOrder(), 500);
-        expectAt(level->panelShade, 512, 384);
-        expectScale(level->panelShade, {0, 0});
-        expectAt(level->panelBackground, 512, 384);
-        expectScale(level->panelBackground, {0, 0});
+        EXPECT_EQ(level->chromeState().panelShadeMenu, nullptr);
+        EXPECT_EQ(level->chromeState().panelShade->zOrder(), 500);
+        expectAt(level->chromeState().panelShade, 512, 384);
+        expectScale(level->chromeState().panelShade, {0, 0});
+        expectAt(level->chromeState().panelBackground, 512, 384);
+        expectScale(level->chromeState().panelBackground, {0, 0});
         for (std::size_t i = 0; i < menus.size(); ++i) {
             expectAt(menus[i], places[i].x, places[i].y);
             expectScale(buttonItems(level)[i], {0, 0});
@@ -162,39 +166,40 @@ class AnimatedPanelTest : public PanelTest {
 TEST_P(AnimatedPanelTest, OpensFrameByFrame) {
     const AnimatedRow& r = row();
     LevelChrome* level = startLevel(r.kind);
-    const std::uint64_t f = press(level->pauseItem);
+    const std::uint64_t f = press(level->chromeState().pauseItem);
 
     EXPECT_EQ(eventsAt(Kind::EffectPlay, f, "button.m4a"), 1u);
-    EXPECT_GT(level->pauseItem->numberOfRunningActions(), 0u); // jelly
-    EXPECT_EQ(level->pauseMenu->isVisible(), r.pauseShownOpen);
-    EXPECT_EQ(level->pauseMenu->isEnabled(), r.pauseEnabledOpen);
+    EXPECT_GT(level->chromeState().pauseItem->numberOfRunningActions(), 0u); // jelly
+    EXPECT_EQ(level->chromeState().pauseMenu->isVisible(), r.pauseShownOpen);
+    EXPECT_EQ(level->chromeState().pauseMenu->isEnabled(), r.pauseEnabledOpen);
     EXPECT_FALSE(level->isTouchEnabled());
-    for (VekButton* m : {level->panelHomeMenu, level->panelNextMenu, level->panelShareMenu,
-                         level->panelSoundMenu, level->panelLevelSelectMenu})
+    for (VekButton* m : {level->chromeState().panelHomeMenu, level->chromeState().panelNextMenu,
+                         level->chromeState().panelShareMenu, level->chromeState().panelSoundMenu,
+                         level->chromeState().panelLevelSelectMenu})
         EXPECT_TRUE(m->isTouchEnabled());
     // The level hides its own hints and switches its own menus off (the
     // supermarket's book button, the cleaning tools; the others have none).
     const HookRecorder* hooks = hooksOf(level);
     EXPECT_EQ(hooks->frames("hideLevelHints"), std::vector<std::uint64_t>{f});
     EXPECT_EQ(hooks->frames("levelMenusOff"), std::vector<std::uint64_t>{f});
-    expectAt(level->panelHomeMenu, 367, 525);
-    expectAt(level->panelShareMenu, 287, 280);
-    expectAt(level->panelSoundMenu, 673, 525);
-    expectAt(level->panelLevelSelectMenu, r.levelSelectOpen.x, r.levelSelectOpen.y);
-    expectAt(level->panelCloseMenu, 895, 580);
+    expectAt(level->chromeState().panelHomeMenu, 367, 525);
+    expectAt(level->chromeState().panelShareMenu, 287, 280);
+    expectAt(level->chromeState().panelSoundMenu, 673, 525);
+    expectAt(level->chromeState().panelLevelSelectMenu, r.levelSelectOpen.x, r.levelSelectOpen.y);
+    expectAt(level->chromeState().panelCloseMenu, 895, 580);
     if (r.kind == LevelKind::Cleaning) {
-        EXPECT_FALSE(level->panelNextMenu->isVisible());
-        EXPECT_EQ(level->panelOpen, 1);
+        EXPECT_FALSE(level->chromeState().panelNextMenu->isVisible());
+        EXPECT_EQ(level->chromeState().panelOpen, 1);
     } else {
-        expectAt(level->panelNextMenu, 733, 280);
+        expectAt(level->chromeState().panelNextMenu, 733, 280);
     }
 
     runTo(f + 17);
-    EXPECT_FALSE(scaled(level->panelShade, {kSx, kSy}));
-    EXPECT_FALSE(scaled(level->panelBackground, r.backgroundOpen));
+    EXPECT_FALSE(scaled(level->chromeState().panelShade, {kSx, kSy}));
+    EXPECT_FALSE(scaled(level->chromeState().panelBackground, r.backgroundOpen));
     runTo(f + 18);
-    expectScale(level->panelShade, {kSx, kSy});
-    expectScale(level->panelBackground, r.backgroundOpen);
+    expectScale(level->chromeState().panelShade, {kSx, kSy});
+    expectScale(level->chromeState().panelBackground, r.backgroundOpen);
     runTo(f + 35);
     for (VekButtonImage* item : buttonItems(level)) EXPECT_FALSE(scaled(item, {kU, kU}));
     runTo(f + 36);
@@ -206,23 +211,25 @@ TEST_P(AnimatedPanelTest, ClosesFrameByFrameAndGivesTouchBack) {
     const AnimatedRow& r = row();
     LevelChrome* level = startLevel(r.kind);
     openPanel(level);
-    const std::uint64_t g = press(level->panelCloseItem);
+    const std::uint64_t g = press(level->chromeState().panelCloseItem);
 
     EXPECT_EQ(eventsAt(Kind::EffectPlay, g, "button.m4a"), 1u);
-    for (VekButton* m : {level->panelHomeMenu, level->panelShareMenu, level->panelSoundMenu,
-                         level->panelLevelSelectMenu, level->panelCloseMenu})
+    for (VekButton* m : {level->chromeState().panelHomeMenu, level->chromeState().panelShareMenu,
+                         level->chromeState().panelSoundMenu, level->chromeState().panelLevelSelectMenu,
+                         level->chromeState().panelCloseMenu})
         expectAt(m, 30000, 30000);
     if (r.kind == LevelKind::Cleaning) {
-        EXPECT_EQ(level->panelOpen, 0);
-        expectAt(level->panelNextMenu, 733, 280); // never placed, never moved
+        EXPECT_EQ(level->chromeState().panelOpen, 0);
+        expectAt(level->chromeState().panelNextMenu, 733, 280); // never placed, never moved
     } else {
-        expectAt(level->panelNextMenu, 30000, 30000);
+        expectAt(level->chromeState().panelNextMenu, 30000, 30000);
     }
-    EXPECT_TRUE(level->pauseMenu->isVisible());
-    for (VekButton* m : {level->panelHomeMenu, level->panelNextMenu, level->panelShareMenu,
-                         level->panelSoundMenu, level->panelLevelSelectMenu})
+    EXPECT_TRUE(level->chromeState().pauseMenu->isVisible());
+    for (VekButton* m : {level->chromeState().panelHomeMenu, level->chromeState().panelNextMenu,
+                         level->chromeState().panelShareMenu, level->chromeState().panelSoundMenu,
+                         level->chromeState().panelLevelSelectMenu})
         EXPECT_FALSE(m->isTouchEnabled());
-    EXPECT_TRUE(level->panelCloseMenu->isTouchEnabled()); // keeps its state
+    EXPECT_TRUE(level->chromeState().panelCloseMenu->isTouchEnabled()); // keeps its state
 
     // Frame by frame from the close: each part reaches 0 exactly on time,
     // and touch comes back as the row says.
@@ -236,8 +243,8 @@ TEST_P(AnimatedPanelTest, ClosesFrameByFrameAndGivesTouchBack) {
         int frames;
     };
     const Out outs[] = {{buttonItems(level), nullptr, 18},
-                        {{}, level->panelBackground, 30},
-                        {{}, level->panelShade, r.shadeOutFrames}};
+                        {{}, level->chromeState().panelBackground, 30},
+                        {{}, level->chromeState().panelShade, r.shadeOutFrames}};
     for (int k = 0; k <= 36; ++k) {
         runTo(g + static_cast<std::uint64_t>(k));
         SCOPED_TRACE(k);
@@ -253,11 +260,11 @@ TEST_P(AnimatedPanelTest, ClosesFrameByFrameAndGivesTouchBack) {
             break;
         case LevelKind::Recycle:
             EXPECT_TRUE(level->isTouchEnabled());
-            EXPECT_TRUE(level->pauseMenu->isEnabled());
+            EXPECT_TRUE(level->chromeState().pauseMenu->isEnabled());
             break;
         default: // cleaning: the layer and the pause button 0.3 s after
             EXPECT_EQ(level->isTouchEnabled(), k >= 18);
-            EXPECT_EQ(level->pauseMenu->isEnabled(), k >= 18);
+            EXPECT_EQ(level->chromeState().pauseMenu->isEnabled(), k >= 18);
             break;
         }
     }
@@ -267,8 +274,8 @@ TEST_P(AnimatedPanelTest, ClosesFrameByFrameAndGivesTouchBack) {
 
     // And it opens again.
     runFrames(10);
-    press(level->pauseItem);
-    expectAt(level->panelHomeMenu, 367, 525);
+    press(level->chromeState().pauseItem);
+    expectAt(level->chromeState().panelHomeMenu, 367, 525);
     EXPECT_FALSE(level->isTouchEnabled());
 }
 
@@ -286,7 +293,7 @@ TEST_F(SettingsPanel, CleaningOpensAndClosesOnlyOnce) {
     EXPECT_EQ(effectCount("button.m4a"), 2u);
     EXPECT_EQ(hooksOf(level)->count("levelMenusOn"), 1u);
     // The pause button stays shown but dead while open.
-    EXPECT_EQ(level->panelOpen, 0);
+    EXPECT_EQ(level->chromeState().panelOpen, 0);
 }
 
 // --- the fruit-cutting level: instant, and the engine stops ------------------------------------
@@ -297,31 +304,33 @@ TEST_F(SettingsPanel, FruitCuttingPausesTheEngineWhileOpen) {
     std::uint64_t fired = 0;
     level->scheduleOnce([&](float) { fired = frameCount(); }, "probe", 1.f);
     runFrames(28);
-    const std::uint64_t f = press(level->pauseItem);
+    const std::uint64_t f = press(level->chromeState().pauseItem);
     ASSERT_EQ(f, 31u); // the pause comes before frame 31's timers
-    EXPECT_EQ(level->touchLocked, 1000);
+    EXPECT_EQ(level->chromeState().touchLocked, 1000);
     EXPECT_TRUE(engine->isPaused());
     EXPECT_EQ(effectCount("button.m4a"), 0u);
-    expectAt(level->panelShadeMenu, 512, 384);
-    expectAt(level->panelBackground, 512, 384);
-    expectAt(level->panelCloseMenu, 895, 580);
-    expectAt(level->panelHomeMenu, 367, 525);
-    expectAt(level->panelSoundMenu, 673, 525);
-    expectAt(level->panelNextMenu, 733, 280);
-    expectAt(level->panelShareMenu, 287, 280);
-    expectAt(level->panelLevelSelectMenu, 287, 280);
+    expectAt(level->chromeState().panelShadeMenu, 512, 384);
+    expectAt(level->chromeState().panelBackground, 512, 384);
+    expectAt(level->chromeState().panelCloseMenu, 895, 580);
+    expectAt(level->chromeState().panelHomeMenu, 367, 525);
+    expectAt(level->chromeState().panelSoundMenu, 673, 525);
+    expectAt(level->chromeState().panelNextMenu, 733, 280);
+    expectAt(level->chromeState().panelShareMenu, 287, 280);
+    expectAt(level->chromeState().panelLevelSelectMenu, 287, 280);
     for (VekButtonImage* item : buttonItems(level)) expectScale(item, {kU, kU});
-    EXPECT_TRUE(level->pauseMenu->isVisible());
+    EXPECT_TRUE(level->chromeState().pauseMenu->isVisible());
     EXPECT_TRUE(level->isTouchEnabled());
 
     runFrames(120);
     EXPECT_EQ(fired, 0u);
-    const std::uint64_t g = press(level->panelCloseItem);
-    EXPECT_EQ(level->touchLocked, 0);
+    const std::uint64_t g = press(level->chromeState().panelCloseItem);
+    EXPECT_EQ(level->chromeState().touchLocked, 0);
     EXPECT_FALSE(engine->isPaused());
     for (eng::Node* n : std::vector<eng::Node*>{
-             level->panelShadeMenu, level->panelBackground, level->panelCloseMenu, level->panelHomeMenu,
-             level->panelSoundMenu, level->panelNextMenu, level->panelShareMenu, level->panelLevelSelectMenu})
+             level->chromeState().panelShadeMenu, level->chromeState().panelBackground,
+             level->chromeState().panelCloseMenu, level->chromeState().panelHomeMenu,
+             level->chromeState().panelSoundMenu, level->chromeState().panelNextMenu,
+             level->chromeState().panelShareMenu, level->chromeState().panelLevelSelectMenu})
         expectAt(n, 50000, 50000);
     EXPECT_EQ(effectCount("button.m4a"), 0u);
     // 29 of its 60 frames ran before the pause (2..30); the close comes
@@ -379,7 +388,7 @@ TEST_P(PanelButtonTest, DoesWhatItsRowSays) {
     const ButtonRow& r = GetParam();
     LevelChrome* level = startLevel(r.kind);
     const bool instant = r.kind == LevelKind::Fruit;
-    press(level->pauseItem);
+    press(level->chromeState().pauseItem);
     if (!instant) runFrames(40);
     // Things the press may undo: a level timer and an action on the level layer.
     level->scheduleOnce(&LevelChrome::menu_restart, 100.f);
@@ -392,16 +401,16 @@ TEST_P(PanelButtonTest, DoesWhatItsRowSays) {
     VekButtonImage* item = nullptr;
     switch (r.button) {
     case Button::Home:
-        item = level->panelHomeItem;
+        item = level->chromeState().panelHomeItem;
         break;
     case Button::LevelSelect:
-        item = level->panelLevelSelectItem;
+        item = level->chromeState().panelLevelSelectItem;
         break;
     case Button::Next:
-        item = level->panelNextItem;
+        item = level->chromeState().panelNextItem;
         break;
     case Button::Share:
-        item = level->panelShareItem;
+        item = level->chromeState().panelShareItem;
         break;
     }
     std::uint64_t f = 0;
@@ -450,10 +459,10 @@ std::string buttonRowName(const ::testing::TestParamInfo<ButtonRow>& i) {
 // select aside while open, and its share does nothing.
 TEST_P(PanelTest, TheSharedPointBelongsToLevelSelect) {
     LevelChrome* level = startLevel(GetParam());
-    press(level->pauseItem);
+    press(level->chromeState().pauseItem);
     if (GetParam() != LevelKind::Fruit) runFrames(40);
     const std::size_t before = scenes.size();
-    const std::uint64_t f = tap(centre(level->panelShareItem));
+    const std::uint64_t f = tap(centre(level->chromeState().panelShareItem));
     runFrames(1);
     if (GetParam() == LevelKind::Cleaning) {
         EXPECT_EQ(scenes.size(), before);
@@ -473,8 +482,8 @@ TEST_P(PanelTest, SoundStateAtCreationFollowsMusic) {
         sounds.clear();
         LevelChrome* level = startLevel(GetParam());
         const std::string image = on ? "soundon.png" : "soundof.png";
-        EXPECT_EQ(imageOf(level->panelSoundItem->normalImage()), image);
-        EXPECT_EQ(imageOf(level->panelSoundItem->selectedImage()), image);
+        EXPECT_EQ(imageOf(level->chromeState().panelSoundItem->normalImage()), image);
+        EXPECT_EQ(imageOf(level->chromeState().panelSoundItem->selectedImage()), image);
         ASSERT_FALSE(soundsOf(Kind::EffectsVolume).empty());
         EXPECT_FLOAT_EQ(soundsOf(Kind::EffectsVolume).back().event.value, on ? 5.f : 0.f);
         EXPECT_EQ(soundsOf(on ? Kind::MusicResume : Kind::MusicPause).size(), 1u);
@@ -485,29 +494,29 @@ TEST_P(PanelTest, SoundStateAtCreationFollowsMusic) {
 TEST_P(PanelTest, SoundSwitchesOffAndOn) {
     const LevelKind kind = GetParam();
     LevelChrome* level = startLevel(kind);
-    press(level->pauseItem);
+    press(level->chromeState().pauseItem);
     if (kind == LevelKind::Cleaning) {
         // Still growing in: the cleaning switch waits for its image to settle.
-        const std::uint64_t early = press(level->panelSoundItem);
+        const std::uint64_t early = press(level->chromeState().panelSoundItem);
         EXPECT_EQ(eventsAt(Kind::EffectPlay, early), 0u);
         EXPECT_EQ(music, 1);
     }
     runFrames(40);
 
-    const std::uint64_t off = press(level->panelSoundItem);
+    const std::uint64_t off = press(level->chromeState().panelSoundItem);
     EXPECT_EQ(music, 0);
     EXPECT_EQ(eventsAt(Kind::EffectPlay, off, "button.m4a"), 1u);
-    EXPECT_EQ(imageOf(level->panelSoundItem->normalImage()), "soundof.png");
-    EXPECT_EQ(imageOf(level->panelSoundItem->selectedImage()), "soundof.png");
+    EXPECT_EQ(imageOf(level->chromeState().panelSoundItem->normalImage()), "soundof.png");
+    EXPECT_EQ(imageOf(level->chromeState().panelSoundItem->selectedImage()), "soundof.png");
     EXPECT_EQ(eventsAt(Kind::MusicPause, off), 1u);
     ASSERT_EQ(eventsAt(Kind::EffectsVolume, off), 1u);
     EXPECT_FLOAT_EQ(soundsOf(Kind::EffectsVolume).back().event.value, 0.f);
-    EXPECT_EQ(level->panelSoundItem->numberOfRunningActions() > 0, kind != LevelKind::Cleaning);
+    EXPECT_EQ(level->chromeState().panelSoundItem->numberOfRunningActions() > 0, kind != LevelKind::Cleaning);
 
-    const std::uint64_t on = press(level->panelSoundItem);
+    const std::uint64_t on = press(level->chromeState().panelSoundItem);
     EXPECT_EQ(music, 1);
-    EXPECT_EQ(imageOf(level->panelSoundItem->normalImage()), "soundon.png");
-    EXPECT_EQ(imageOf(level->panelSoundItem->selectedImage()), "soundon.png");
+    EXPECT_EQ(imageOf(level->chromeState().panelSoundItem->normalImage()), "soundon.png");
+    EXPECT_EQ(imageOf(level->chromeState().panelSoundItem->selectedImage()), "soundon.png");
     EXPECT_EQ(eventsAt(Kind::MusicResume, on), 1u);
     ASSERT_EQ(eventsAt(Kind::MusicVolume, on), 1u);
     EXPECT_FLOAT_EQ(soundsOf(Kind::MusicVolume).back().event.value, 5.f);
@@ -558,7 +567,7 @@ TEST_P(PanelTest, BackKeyGoesToLevelSelectWithThePanelOpenOrClosed) {
     for (bool open : {false, true}) {
         SCOPED_TRACE(open);
         LevelChrome* level = startLevel(GetParam());
-        if (open) press(level->pauseItem);
+        if (open) press(level->chromeState().pauseItem);
         const std::size_t before = scenes.size();
         backKey();
         runFrames(1);

@@ -112,7 +112,7 @@ TEST_P(CleaningDropTest, GoesInOnTheZoneAndHomeBesideIt) {
         expectAt(piece(4), home(4));
         expectScale(piece(4), kU);
     }
-    EXPECT_EQ(room->tasksDone, 0);
+    EXPECT_EQ(room->chromeState().tasksDone, 0);
 }
 const DropRow kDrops[] = {{"OnTheEdge", 0.f, true}, {"OnePointOutside", 1.f, false}};
 INSTANTIATE_TEST_SUITE_P(Edge, CleaningDropTest, ::testing::ValuesIn(kDrops),
@@ -126,17 +126,17 @@ TEST_F(CleaningLitterTest, TheFifthPieceCountsTheTaskOnce) {
     startRoom();
     for (int k = 1; k <= 4; ++k) carry(k, dropPoint());
     EXPECT_EQ(room->state().litterInBin, 4);
-    EXPECT_EQ(room->tasksDone, 0);
+    EXPECT_EQ(room->chromeState().tasksDone, 0);
     EXPECT_EQ(starBursts(), 0u);
     carry(5, dropPoint());
     EXPECT_EQ(room->state().litterInBin, 10000);
-    EXPECT_EQ(room->tasksDone, 1);
+    EXPECT_EQ(room->chromeState().tasksDone, 1);
     ASSERT_EQ(starBursts(), 1u);
     expectAt(room->state().starBurst, dp(512, 384));
     EXPECT_EQ(effectCount("Dustbin 2.m4a"), 5u);
     for (int i = 0; i < 3; ++i) tap(dropPoint());
     EXPECT_EQ(room->state().litterInBin, 10000);
-    EXPECT_EQ(room->tasksDone, 1);
+    EXPECT_EQ(room->chromeState().tasksDone, 1);
     EXPECT_EQ(starBursts(), 1u);
 }
 
@@ -156,7 +156,7 @@ TEST_F(CleaningLitterTest, APieceInTheBinIsOutOfPlay) {
     EXPECT_EQ(room->state().litterInBin, 1);
     for (int k = 2; k <= 4; ++k) carry(k, dropPoint());
     EXPECT_EQ(room->state().litterInBin, 4);
-    EXPECT_EQ(room->tasksDone, 0);
+    EXPECT_EQ(room->chromeState().tasksDone, 0);
 }
 
 // A second finger picking another piece sends the one held home, rather
@@ -220,14 +220,14 @@ TEST_F(CleaningLitterTest, OpeningThePanelSendsTheCarriedPieceHome) {
 TEST_F(CleaningLitterTest, TheFiveTasksCompleteTheLevel) {
     startRoom();
     for (const ToolCase& t : kToolCases) finishTool(t);
-    EXPECT_EQ(room->tasksDone, 4);
+    EXPECT_EQ(room->chromeState().tasksDone, 4);
     for (int k = 1; k <= 4; ++k) carry(k, dropPoint());
-    EXPECT_EQ(room->tasksDone, 4);
+    EXPECT_EQ(room->chromeState().tasksDone, 4);
     // The touch that puts the fifth piece in comes before the frame's
     // update, which sees the fifth task in the same frame.
     carry(5, dropPoint());
     const std::uint64_t fifth = frameCount();
-    EXPECT_EQ(room->tasksDone, 1000);
+    EXPECT_EQ(room->chromeState().tasksDone, 1000);
     EXPECT_EQ(starBursts(), 5u);
     runTo(fifth + 59);
     EXPECT_EQ(effectCount("firecraker.mp3"), 0u);

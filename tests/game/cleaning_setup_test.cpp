@@ -114,7 +114,7 @@ TEST_F(CleaningSetupTest, BuildsEveryNodeInItsPlaceAndOrder) {
     for (std::size_t k = 1; k <= 5; ++k) {
         expectAt(room->state().litter[k], room->state().homePoint[k]);
     }
-    EXPECT_EQ(room->tasksDone, 0);
+    EXPECT_EQ(room->chromeState().tasksDone, 0);
     EXPECT_EQ(room->state().activeTool, 0);
     EXPECT_EQ(room->state().pickedLitter, 0);
     EXPECT_EQ(room->state().litterInBin, 0);

@@ -45,7 +45,7 @@ class CleaningStormTest : public CleaningHarness, public ::testing::WithParamInt
         ASSERT_LE(room->state().pickedLitter, 5);
         ASSERT_TRUE((room->state().litterInBin >= 0 && room->state().litterInBin <= 5) ||
                     room->state().litterInBin == 10000);
-        ASSERT_TRUE(room->tasksDone <= 5 || room->tasksDone == 1000);
+        ASSERT_TRUE(room->chromeState().tasksDone <= 5 || room->chromeState().tasksDone == 1000);
         for (const ToolCase& t : kToolCases) {
             SCOPED_TRACE(t.name);
             const int done = room->state().*t.done;
@@ -74,7 +74,7 @@ class CleaningStormTest : public CleaningHarness, public ::testing::WithParamInt
                 continue;
             ASSERT_EQ(room->state().litter[k]->zOrder(), 10) << k;
         }
-        const int counted = room->tasksDone == 1000 ? 5 : room->tasksDone;
+        const int counted = room->chromeState().tasksDone == 1000 ? 5 : room->chromeState().tasksDone;
         ASSERT_EQ(starBursts(), static_cast<std::size_t>(counted));
     }
 
@@ -136,7 +136,7 @@ TEST_P(CleaningStormTest, TheRoomStaysWholeUnderRandomTouches) {
             }
         }
         if (chance(0.002)) room->menu_setting(nullptr);
-        if (room->panelOpen == 1 && chance(0.02)) room->menu_setting_close(nullptr);
+        if (room->chromeState().panelOpen == 1 && chance(0.02)) room->menu_setting_close(nullptr);
         runFrames(1);
         if (screen<CleanningView>() != room) {
             freshRoom();

@@ -48,12 +48,12 @@ TEST_P(CleaningToolTest, FinishesOnItsMovementWithStarsInTheMiddle) {
     pressTool(t);
     rub(onDirt(t), t.movesToFinish - 1, 40.f);
     EXPECT_EQ(done(), 0);
-    EXPECT_EQ(room->tasksDone, 0);
+    EXPECT_EQ(room->chromeState().tasksDone, 0);
     EXPECT_EQ(starBursts(), 0u);
     EXPECT_EQ(dirt()->opacity(), 255 - (t.movesToFinish - 1) * t.step);
     rub(onDirt(t), 1, 40.f);
     EXPECT_EQ(done(), t.doneValue);
-    EXPECT_EQ(room->tasksDone, 1);
+    EXPECT_EQ(room->chromeState().tasksDone, 1);
     ASSERT_EQ(starBursts(), 1u);
     ASSERT_NE(room->state().starBurst, nullptr);
     expectAt(room->state().starBurst, dp(512, 384));
@@ -61,7 +61,7 @@ TEST_P(CleaningToolTest, FinishesOnItsMovementWithStarsInTheMiddle) {
     EXPECT_EQ(room->state().starBurst->parent(), room);
     // More movements count nothing more.
     rub(onDirt(t), 10);
-    EXPECT_EQ(room->tasksDone, 1);
+    EXPECT_EQ(room->chromeState().tasksDone, 1);
     EXPECT_EQ(starBursts(), 1u);
 }
 
@@ -159,7 +159,7 @@ TEST_P(CleaningToolTest, AButtonTouchedWithoutDraggingSendsTheToolStraightOff) {
     expectScale(tool(), 0.f);
     runTo(lifted + 30);
     expectAt(tool(), dp(t.exit.x, t.exit.y));
-    EXPECT_EQ(room->tasksDone, 0);
+    EXPECT_EQ(room->chromeState().tasksDone, 0);
     EXPECT_EQ(dirt()->opacity(), 255);
 }
 
@@ -189,7 +189,7 @@ TEST_P(CleaningToolTest, FinishedDirtTakesNoMoreWork) {
     rub(where, 30);
     lift(where);
     EXPECT_EQ(loopsOf(t.sound).size(), loops);
-    EXPECT_EQ(room->tasksDone, 1);
+    EXPECT_EQ(room->chromeState().tasksDone, 1);
     EXPECT_EQ(starBursts(), 1u);
     if (t.value <= 2) {
         EXPECT_EQ(dirt()->opacity(), 0);

@@ -36,15 +36,15 @@ class FruitStormTest : public FruitHarness, public ::testing::WithParamInterface
         };
         const int id = static_cast<int>(r.next() % 4);
         eng::Vec2 at = anywhere();
-        if (coin(400)) at = centre(level->pauseItem);
+        if (coin(400)) at = centre(level->chromeState().pauseItem);
         // The panel's home, next and level select buttons would end the
         // storm: while it is open, what would land on them closes it. A menu
         // fires the item under the lift, so a point moved off the bomb is
         // checked again.
-        const bool locked = level->touchLocked != 0;
+        const bool locked = level->chromeState().touchLocked != 0;
         const bool toClose = locked && coin(20);
         if (!toClose && missBomb && onBomb(at)) at.x += level->state().bomb->boundingBox().size.width * 2.f;
-        if (toClose || (locked && leavesLevel(at))) at = centre(level->panelCloseItem);
+        if (toClose || (locked && leavesLevel(at))) at = centre(level->chromeState().panelCloseItem);
         const unsigned what = r.next() % 10;
         if (!down_[static_cast<std::size_t>(id)]) {
             if (what < 6) {
@@ -66,8 +66,8 @@ class FruitStormTest : public FruitHarness, public ::testing::WithParamInterface
 
     bool leavesLevel(eng::Vec2 at) const {
         for (const eng::Node* item :
-             {static_cast<eng::Node*>(level->panelHomeItem), static_cast<eng::Node*>(level->panelNextItem),
-              static_cast<eng::Node*>(level->panelLevelSelectItem)})
+             {static_cast<eng::Node*>(level->chromeState().panelHomeItem), static_cast<eng::Node*>(level->chromeState().panelNextItem),
+              static_cast<eng::Node*>(level->chromeState().panelLevelSelectItem)})
             if (item->worldBoundingBox().containsPoint(at)) return true;
         return false;
     }

@@ -149,10 +149,10 @@ TEST_F(FruitSwipeTest, AFruitThenTheBombOnItsPath) {
     blastShows({1, "bomb_anim_1.png"});
     blastShows({13, "bomb_anim_2.png"});
     runTo(hit.frame + 59);
-    EXPECT_EQ(level->completeBackground, nullptr);
+    EXPECT_EQ(level->chromeState().completeBackground, nullptr);
     EXPECT_EQ(stopsOf(level->state().swooshId), 0u);
     runTo(hit.frame + 60);
-    ASSERT_NE(level->completeBackground, nullptr);
+    ASSERT_NE(level->chromeState().completeBackground, nullptr);
     EXPECT_EQ(stopsOf(level->state().swooshId), 1u);
     EXPECT_FALSE(level->isTouchEnabled());
     blastShows({66, "bomb_anim_6.png"});
@@ -161,8 +161,8 @@ TEST_F(FruitSwipeTest, AFruitThenTheBombOnItsPath) {
     EXPECT_EQ(playFrames("firecraker.mp3"), std::vector<std::uint64_t>{hit.frame + 60});
     // No more throws after the blast; one star for one fruit.
     EXPECT_EQ(playFrames("Fruitthrow.m4a").size(), 5u);
-    EXPECT_TRUE(level->star1->isVisible());
-    EXPECT_FALSE(level->star2->isVisible());
+    EXPECT_TRUE(level->chromeState().star1->isVisible());
+    EXPECT_FALSE(level->chromeState().star2->isVisible());
     EXPECT_EQ(spritesShowing("labelcomp_bg.png"), 1u);
 }
 
@@ -188,9 +188,9 @@ TEST_F(FruitSwipeTest, SecondPassesChangeNothingButTheirImages) {
     EXPECT_EQ(level->state().bombBlast->numberOfRunningActions(), 1u);
     lift(again.at);
     runTo(blast.frame + 59);
-    EXPECT_EQ(level->completeBackground, nullptr);
+    EXPECT_EQ(level->chromeState().completeBackground, nullptr);
     runTo(blast.frame + 60);
-    EXPECT_NE(level->completeBackground, nullptr);
+    EXPECT_NE(level->chromeState().completeBackground, nullptr);
 }
 
 // A finger that goes down and lifts without moving leaves one trail point
@@ -332,9 +332,9 @@ TEST_F(FruitSwipeTest, AFingerSwipingBehindTheOpenPanelIsIgnored) {
     swipeThrough({clear(0), clear(1)});
     ASSERT_EQ(level->state().swooshPlaying, 1);
     const int points = level->state().streakPoints;
-    const eng::Vec2 pause = centre(level->pauseItem);
+    const eng::Vec2 pause = centre(level->chromeState().pauseItem);
     tapWith(pause, 1);
-    ASSERT_EQ(level->touchLocked, 1000);
+    ASSERT_EQ(level->chromeState().touchLocked, 1000);
     ASSERT_TRUE(engine->isPaused());
 
     const eng::Vec2 fruitAt = level->state().fruit1->position();
@@ -353,9 +353,9 @@ TEST_F(FruitSwipeTest, AFingerSwipingBehindTheOpenPanelIsIgnored) {
     EXPECT_EQ(level->state().fruit1->position(), fruitAt);
     EXPECT_EQ(level->state().timeValueLabel->string(), "99");
 
-    const eng::Vec2 close = centre(level->panelCloseItem);
+    const eng::Vec2 close = centre(level->chromeState().panelCloseItem);
     tapWith(close, 1);
-    ASSERT_EQ(level->touchLocked, 0);
+    ASSERT_EQ(level->chromeState().touchLocked, 0);
     const Hit hit = moveOnto(level->state().fruit1);
     EXPECT_EQ(level->state().fruitsCut, 1);
     EXPECT_EQ(level->state().streakPoints, points + 1);
@@ -372,8 +372,8 @@ TEST_P(FruitSwooshTest, ASwipeEndingBehindTheOpenPanelStopsItsSound) {
     runTo(kSecond + 30);
     swipeThrough({clear(0), clear(1)});
     ASSERT_EQ(level->state().swooshPlaying, 1);
-    tapWith(centre(level->pauseItem), 1);
-    ASSERT_EQ(level->touchLocked, 1000);
+    tapWith(centre(level->chromeState().pauseItem), 1);
+    ASSERT_EQ(level->chromeState().touchLocked, 1000);
     const eng::Vec2 at = clear(1);
     endTouch(r, at);
     EXPECT_EQ(stopsOf(level->state().swooshId), 1u);
@@ -385,8 +385,8 @@ TEST_P(FruitSwooshTest, ASwipeEndingBehindTheOpenPanelStopsItsSound) {
 // which claims it and ignores it. If that is the level's first touch and it
 // moves on after the close, there is no trail to follow it yet.
 TEST_F(FruitSwipeTest, AFirstTouchBehindTheOpenPanelMovesOnWithoutATrail) {
-    press(level->pauseItem);
-    ASSERT_EQ(level->touchLocked, 1000);
+    press(level->chromeState().pauseItem);
+    ASSERT_EQ(level->chromeState().touchLocked, 1000);
     const eng::Vec2 a = clear(0), b = clear(10);
     down(a.x, a.y, 1); // the shade's
     runFrames(1);
@@ -394,9 +394,9 @@ TEST_F(FruitSwipeTest, AFirstTouchBehindTheOpenPanelMovesOnWithoutATrail) {
     runFrames(1);
     EXPECT_EQ(level->state().streakPoints, 0);
     EXPECT_EQ(trail(), nullptr);
-    const eng::Vec2 close = centre(level->panelCloseItem);
+    const eng::Vec2 close = centre(level->chromeState().panelCloseItem);
     tapWith(close, 3);
-    ASSERT_EQ(level->touchLocked, 0);
+    ASSERT_EQ(level->chromeState().touchLocked, 0);
     const eng::Vec2 c = clear(20);
     move(c.x, c.y, 2);
     runFrames(1);

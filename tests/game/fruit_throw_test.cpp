@@ -57,7 +57,7 @@ TEST_F(FruitStageTest, WaitsOffScreenWithTheCountdownOverIt) {
         expectAt(r.label, r.at.x, r.at.y);
         expectScale(r.label, {kU, kU});
         // Over the panel's parts in arrival, under the panel in z-order.
-        EXPECT_GT(r.label->arrivalOrder(), level->pauseMenu->arrivalOrder());
+        EXPECT_GT(r.label->arrivalOrder(), level->chromeState().pauseMenu->arrivalOrder());
     }
     // Whatever played before stops as the level is built, before the sound
     // state turns the effects up.
@@ -240,17 +240,17 @@ TEST_F(FruitStageTest, AtZeroEverythingStopsAndTheLevelCompletesASecondLater) {
     EXPECT_FALSE(level->isScheduled(&FruitCutting::BombJump));
     EXPECT_FALSE(level->isScheduled(&FruitCutting::updatetime));
     runTo(6059);
-    EXPECT_EQ(level->completeBackground, nullptr);
+    EXPECT_EQ(level->chromeState().completeBackground, nullptr);
     runTo(6060);
-    ASSERT_NE(level->completeBackground, nullptr);
+    ASSERT_NE(level->chromeState().completeBackground, nullptr);
     EXPECT_EQ(playFrames("firecraker.mp3"), std::vector<std::uint64_t>{6060});
     runSeconds(5);
     EXPECT_EQ(playFrames("Fruitthrow.m4a").size(), 100u);
     EXPECT_EQ(level->state().timeValueLabel->string(), "0");
     EXPECT_EQ(spritesShowing("labelcomp_bg.png"), 1u);
     // No fruit cut: one star.
-    EXPECT_TRUE(level->star1->isVisible());
-    EXPECT_FALSE(level->star2->isVisible());
+    EXPECT_TRUE(level->chromeState().star1->isVisible());
+    EXPECT_FALSE(level->chromeState().star2->isVisible());
 }
 
 } // namespace

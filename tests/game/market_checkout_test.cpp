@@ -18,6 +18,7 @@ using Kind = eng::AudioEvent::Kind;
 constexpr int kVeg = 1, kFruit = 2, kToy = 3, kDrink = 4, kDress = 5;
 const char* const kStampCue = "stamp.m4a";
 const char* const kCoinCue = "cashregister.m4a";
+constexpr int kShopper = 1; // char_flag: the look wearing the "char3" art
 
 class MarketCheckoutTest : public MarketHarness {
   protected:
@@ -29,17 +30,14 @@ class MarketCheckoutTest : public MarketHarness {
         art("big_stamp.png", 150, 170);
         art("coin.png", 64, 32);
         addShelfArt();
-        restartWithSeed(1);
+        restartWithSeed(1, kShopper);
         startShopping();
     }
-    // The shopper's body waits at the counter; the figure itself is not
-    // under test here (char_flag 0 builds none), so a body of known size
-    // stands where the look of char_flag 1 would stand.
-    eng::Sprite* plantShopper() {
-        eng::Sprite* body = eng::Sprite::create("char3_body.png");
-        body->setPosition(4877, 308);
-        market->worldLayer->addChild(body, 20);
-        market->shopperParts[MarketScene::kBody] = body;
+    // The shopper of char_flag 1, at the counter once shopping is under way;
+    // the checkout tap counts on its body. Its other parts have no art here.
+    eng::Sprite* shopperBody() const {
+        eng::Sprite* body = market->state().shopperParts[MarketState::kBody];
+        EXPECT_NE(body, nullptr);
         return body;
     }
     // Holds the stick right until the far end stops the drive; returns the
@@ -105,18 +103,18 @@ TEST_F(MarketCheckoutTest, FarEndCheckTicksCompleteRowsAndNamesASingleMissingOne
         EXPECT_EQ(sounds[from].event.kind, Kind::EffectsStopAll);
         EXPECT_EQ(effectsFrom(from),
                   c.prompt ? std::vector<std::string>{c.prompt} : std::vector<std::string>{});
-        EXPECT_EQ(market->listCheckBusy, 10000);
+        EXPECT_EQ(market->state().listCheckBusy, 10000);
         EXPECT_FALSE(market->isTouchEnabled());
         EXPECT_FALSE(market->isScheduled(&MarketScene::flying));
         // A check already running is not started again.
         market->finalMenuCardOpen();
         EXPECT_EQ(soundsOf(Kind::EffectsStopAll).size(), 1u);
 
-        EXPECT_EQ(market->checkoutReady, passes ? 1000 : 0);
-        EXPECT_EQ(market->closeButtonMenu->isEnabled(), !passes);
+        EXPECT_EQ(market->state().checkoutReady, passes ? 1000 : 0);
+        EXPECT_EQ(market->state().closeButtonMenu->isEnabled(), !passes);
         EXPECT_EQ(market->isScheduled(&MarketScene::ok_method), passes);
-        EXPECT_EQ(market->backArrowSprite->isVisible(), !passes);
-        EXPECT_EQ(market->backArrowShown, passes ? 1000 : 1);
+        EXPECT_EQ(market->state().backArrowSprite->isVisible(), !passes);
+        EXPECT_EQ(market->state().backArrowShown, passes ? 1000 : 1);
 
         // Input switched on meanwhile (as the pause panel's close does) goes
         // off again 0.1 s after the check.
@@ -128,31 +126,31 @@ TEST_F(MarketCheckoutTest, FarEndCheckTicksCompleteRowsAndNamesASingleMissingOne
 
         runTo(at + 47);
         for (std::size_t row = 0; row < 5; ++row) {
-            EXPECT_LT(market->bookTicks[row]->scaleX(), 1.f);
+            EXPECT_LT(market->state().bookTicks[row]->scaleX(), 1.f);
         }
         runTo(at + 48);
         for (std::size_t row = 0; row < 5; ++row) {
             SCOPED_TRACE(row);
             const bool missing =
                 std::find(c.missing.begin(), c.missing.end(), rowCategory[row]) != c.missing.end();
-            EXPECT_FLOAT_EQ(market->bookTicks[row]->scaleX(), missing ? 0.f : 1.f);
-            EXPECT_FLOAT_EQ(market->bookItems[row]->scaleX(), 1.f);
-            EXPECT_FLOAT_EQ(market->bookCounts[row]->scaleX(), 1.f);
+            EXPECT_FLOAT_EQ(market->state().bookTicks[row]->scaleX(), missing ? 0.f : 1.f);
+            EXPECT_FLOAT_EQ(market->state().bookItems[row]->scaleX(), 1.f);
+            EXPECT_FLOAT_EQ(market->state().bookCounts[row]->scaleX(), 1.f);
         }
-        EXPECT_EQ(market->listBook->position(), designPoint(512, 384));
-        EXPECT_FLOAT_EQ(market->listBook->scaleX(), 1.f);
-        EXPECT_FLOAT_EQ(market->listDimmer->scaleX(), 1.f);
-        EXPECT_FLOAT_EQ(market->closeButtonItem->scaleX(), 0.7f);
+        EXPECT_EQ(market->state().listBook->position(), designPoint(512, 384));
+        EXPECT_FLOAT_EQ(market->state().listBook->scaleX(), 1.f);
+        EXPECT_FLOAT_EQ(market->state().listDimmer->scaleX(), 1.f);
+        EXPECT_FLOAT_EQ(market->state().closeButtonItem->scaleX(), 0.7f);
 
         if (!passes) {
             // Closed, the book lets shopping go on; the next touch anywhere
             // puts the arrow away.
             closeBook();
             EXPECT_TRUE(market->isScheduled(&MarketScene::flying));
-            EXPECT_TRUE(market->backArrowSprite->isVisible());
+            EXPECT_TRUE(market->state().backArrowSprite->isVisible());
             tap(300, 600);
-            EXPECT_FALSE(market->backArrowSprite->isVisible());
-            EXPECT_EQ(market->backArrowShown, 1000);
+            EXPECT_FALSE(market->state().backArrowSprite->isVisible());
+            EXPECT_EQ(market->state().backArrowShown, 1000);
         }
     }
 }
@@ -163,7 +161,7 @@ TEST_F(MarketCheckoutTest, FarEndCheckTicksCompleteRowsAndNamesASingleMissingOne
 TEST_F(MarketCheckoutTest, FiveStampsOnePerSecondWithTheCloseButtonLockedUntilSixSeconds) {
     fillBasket();
     const std::uint64_t check = driveToTheFarEnd();
-    EXPECT_EQ(market->checkoutReady, 1000);
+    EXPECT_EQ(market->state().checkoutReady, 1000);
     // The drive's own prompt for the bill, 0.5 s after it asked for the check.
     runTo(check + 30);
     EXPECT_EQ(framesOf("its time to pay the bill.m4a"), std::vector<std::uint64_t>{check + 30});
@@ -173,66 +171,66 @@ TEST_F(MarketCheckoutTest, FiveStampsOnePerSecondWithTheCloseButtonLockedUntilSi
         SCOPED_TRACE(k);
         const std::uint64_t press = check + 60 * k;
         runTo(press - 1);
-        EXPECT_EQ(market->stampCount, static_cast<int>(k - 1));
+        EXPECT_EQ(market->state().stampCount, static_cast<int>(k - 1));
         if (k >= 2) {
-            EXPECT_FALSE(market->okMarks[k - 2]->isVisible());
+            EXPECT_FALSE(market->state().okMarks[k - 2]->isVisible());
         }
         runTo(press);
-        EXPECT_EQ(market->stampCount, static_cast<int>(k));
+        EXPECT_EQ(market->state().stampCount, static_cast<int>(k));
         if (k >= 2) {
-            EXPECT_TRUE(market->okMarks[k - 2]->isVisible());
+            EXPECT_TRUE(market->state().okMarks[k - 2]->isVisible());
             // The stroke before ends at the rest on this frame.
-            EXPECT_EQ(market->bigStamp->position(), rest);
+            EXPECT_EQ(market->state().bigStamp->position(), rest);
         }
-        EXPECT_FALSE(market->okMarks[k - 1]->isVisible());
+        EXPECT_FALSE(market->state().okMarks[k - 1]->isVisible());
         runTo(press + 18);
-        EXPECT_EQ(market->bigStamp->position(), market->okMarks[k - 1]->position());
+        EXPECT_EQ(market->state().bigStamp->position(), market->state().okMarks[k - 1]->position());
         if (k == 3) {
             // The close button is locked while the stamp works.
-            EXPECT_FALSE(market->closeButtonMenu->isEnabled());
+            EXPECT_FALSE(market->state().closeButtonMenu->isEnabled());
             const std::size_t clicks = effectCount("button.m4a");
-            tap(centre(market->closeButtonItem));
+            tap(centre(market->state().closeButtonItem));
             EXPECT_EQ(effectCount("button.m4a"), clicks);
         }
         runTo(press + 30);
-        EXPECT_FLOAT_EQ(market->bigStamp->scaleX(), 0.8f);
+        EXPECT_FLOAT_EQ(market->state().bigStamp->scaleX(), 0.8f);
         runTo(press + 42);
-        EXPECT_FLOAT_EQ(market->bigStamp->scaleX(), 1.f);
+        EXPECT_FLOAT_EQ(market->state().bigStamp->scaleX(), 1.f);
         runTo(press + 59);
-        EXPECT_LT(market->bigStamp->x(), rest.x);
-        EXPECT_GT(market->bigStamp->x(), rest.x - 20.f);
+        EXPECT_LT(market->state().bigStamp->x(), rest.x);
+        EXPECT_GT(market->state().bigStamp->x(), rest.x - 20.f);
     }
-    EXPECT_FLOAT_EQ(market->listBook->scaleX(), 1.f);
-    EXPECT_EQ(market->listCheckBusy, 10000);
+    EXPECT_FLOAT_EQ(market->state().listBook->scaleX(), 1.f);
+    EXPECT_EQ(market->state().listCheckBusy, 10000);
 
     runTo(check + 359);
-    EXPECT_FALSE(market->okMarks[4]->isVisible());
-    EXPECT_FALSE(market->closeButtonMenu->isEnabled());
+    EXPECT_FALSE(market->state().okMarks[4]->isVisible());
+    EXPECT_FALSE(market->state().closeButtonMenu->isEnabled());
     runTo(check + 360);
-    EXPECT_EQ(market->stampCount, 6);
-    EXPECT_TRUE(market->okMarks[4]->isVisible());
-    EXPECT_TRUE(market->closeButtonMenu->isEnabled());
+    EXPECT_EQ(market->state().stampCount, 6);
+    EXPECT_TRUE(market->state().okMarks[4]->isVisible());
+    EXPECT_TRUE(market->state().closeButtonMenu->isEnabled());
     EXPECT_FALSE(market->isScheduled(&MarketScene::ok_method));
     runTo(check + 390);
-    EXPECT_EQ(market->bigStamp->position(), eng::Vec2(825, market->okMarks[4]->y() - 400));
+    EXPECT_EQ(market->state().bigStamp->position(), eng::Vec2(825, market->state().okMarks[4]->y() - 400));
     // A stamp cue 0.1 s after every step, the leaving one too.
     EXPECT_EQ(framesOf(kStampCue), every(check + 6, 60, 6));
 
     // Closed now: the joystick goes, the hand points at the shopper.
     closeBook();
-    EXPECT_FALSE(market->joystickBase->isVisible());
-    EXPECT_FALSE(market->joystickKnob->isVisible());
-    EXPECT_FALSE(market->bookButtonMenu->isEnabled());
-    EXPECT_TRUE(market->tapHandSprite->isVisible());
-    EXPECT_FLOAT_EQ(market->tapHandSprite->rotation(), -45.f);
-    EXPECT_EQ(market->tapHandSprite->position(), designPoint(802, 360));
+    EXPECT_FALSE(market->state().joystickBase->isVisible());
+    EXPECT_FALSE(market->state().joystickKnob->isVisible());
+    EXPECT_FALSE(market->state().bookButtonMenu->isEnabled());
+    EXPECT_TRUE(market->state().tapHandSprite->isVisible());
+    EXPECT_FLOAT_EQ(market->state().tapHandSprite->rotation(), -45.f);
+    EXPECT_EQ(market->state().tapHandSprite->position(), designPoint(802, 360));
     runFrames(12);
-    EXPECT_FLOAT_EQ(market->tapHandSprite->scaleX(), 1.2f);
+    EXPECT_FLOAT_EQ(market->state().tapHandSprite->scaleX(), 1.2f);
     runFrames(12);
-    EXPECT_FLOAT_EQ(market->tapHandSprite->scaleX(), 1.f);
+    EXPECT_FLOAT_EQ(market->state().tapHandSprite->scaleX(), 1.f);
     // No further check at the far end: the list is stamped.
     runFrames(120);
-    EXPECT_EQ(market->farEndTriggered, 0);
+    EXPECT_EQ(market->state().farEndTriggered, 0);
 }
 
 // The checkout tap counts only on the shopper, only once the list is
@@ -241,7 +239,7 @@ TEST_F(MarketCheckoutTest, CheckoutTapPaysOnceAndOnlyOnTheShopper) {
     // At the counter with a vegetable short: the check fails, and the
     // shopper takes no money.
     fillBasket({kVeg});
-    eng::Sprite* body = plantShopper();
+    eng::Sprite* body = shopperBody();
     driveToTheFarEnd();
     runFrames(60);
     closeBook();
@@ -258,15 +256,15 @@ TEST_F(MarketCheckoutTest, CheckoutTapPaysOnceAndOnlyOnTheShopper) {
     runFrames(420);
     closeBook();
     runFrames(70);
-    ASSERT_TRUE(market->tapHandSprite->isVisible());
+    ASSERT_TRUE(market->state().tapHandSprite->isVisible());
     const eng::Vec2 beside = centre(body) + eng::Vec2{0, 200};
     tap(beside);
     EXPECT_FALSE(market->isScheduled(&MarketScene::coinLoad));
-    EXPECT_TRUE(market->tapHandSprite->isVisible());
+    EXPECT_TRUE(market->state().tapHandSprite->isVisible());
 
     const std::uint64_t paid = tap(centre(body)) - 1;
     EXPECT_TRUE(market->isScheduled(&MarketScene::coinLoad));
-    EXPECT_FALSE(market->tapHandSprite->isVisible());
+    EXPECT_FALSE(market->state().tapHandSprite->isVisible());
     EXPECT_FALSE(market->isTouchEnabled());
     // Input back on (the pause panel does that) and the shopper tapped again,
     // before the first coin and after the last: still one coin each 0.5 s.
@@ -277,7 +275,7 @@ TEST_F(MarketCheckoutTest, CheckoutTapPaysOnceAndOnlyOnTheShopper) {
     market->touchON();
     tap(centre(body));
     runTo(paid + 400);
-    EXPECT_EQ(market->coinCount, 10);
+    EXPECT_EQ(market->state().coinCount, 10);
     EXPECT_EQ(framesOf(kCoinCue), every(paid + 6, 30, 10));
 }
 
@@ -291,10 +289,10 @@ TEST_F(MarketCheckoutTest, CoinsBillAndPaidStampThenTheLevelCompletePanel) {
     };
     for (const Case& c : {Case{0, true}, Case{6000, false}}) {
         SCOPED_TRACE(c.extraTicks);
-        restartWithSeed(1);
+        restartWithSeed(1, kShopper);
         startShopping();
         fillBasket();
-        eng::Sprite* body = plantShopper();
+        eng::Sprite* body = shopperBody();
         driveToTheFarEnd();
         runFrames(370);
         closeBook();
@@ -304,20 +302,20 @@ TEST_F(MarketCheckoutTest, CoinsBillAndPaidStampThenTheLevelCompletePanel) {
 
         for (std::uint64_t k = 1; k <= 10; ++k) {
             SCOPED_TRACE(k);
-            eng::Sprite* coin = market->coins[k];
+            eng::Sprite* coin = market->state().coins[k];
             runTo(t + 30 * k);
-            EXPECT_EQ(market->coinCount, static_cast<int>(k));
+            EXPECT_EQ(market->state().coinCount, static_cast<int>(k));
             EXPECT_FLOAT_EQ(coin->scaleX(), 0.f);
             runTo(t + 30 * k + 12);
             EXPECT_FLOAT_EQ(coin->scaleX(), 1.f);
             EXPECT_EQ(coin->position(), designPoint(822, 280));
         }
         runTo(t + 329);
-        EXPECT_NE(market->coins[10]->position(), eng::Vec2(515, 87));
+        EXPECT_NE(market->state().coins[10]->position(), eng::Vec2(515, 87));
         runTo(t + 330);
         for (std::size_t k = 1; k <= 10; ++k) {
             SCOPED_TRACE(k);
-            EXPECT_EQ(market->coins[k]->position(),
+            EXPECT_EQ(market->state().coins[k]->position(),
                       eng::Vec2(k % 2 ? 509.f : 515.f, 5.f * static_cast<float>(k) + 37.f));
         }
         EXPECT_EQ(framesOf(kCoinCue), every(t + 6, 30, 10));
@@ -325,33 +323,33 @@ TEST_F(MarketCheckoutTest, CoinsBillAndPaidStampThenTheLevelCompletePanel) {
 
         const std::uint64_t bill = t + 360;
         runTo(bill - 1);
-        EXPECT_FLOAT_EQ(market->billBook->scaleX(), 0.f);
+        EXPECT_FLOAT_EQ(market->state().billBook->scaleX(), 0.f);
         runTo(bill + 30);
-        EXPECT_FLOAT_EQ(market->billBook->scaleX(), 1.f);
+        EXPECT_FLOAT_EQ(market->state().billBook->scaleX(), 1.f);
         runTo(bill + 90);
-        EXPECT_EQ(market->stampSprite->position(), designPoint(569, 193));
+        EXPECT_EQ(market->state().stampSprite->position(), designPoint(569, 193));
         runTo(bill + 113);
-        EXPECT_FALSE(market->paidSprite->isVisible());
+        EXPECT_FALSE(market->state().paidSprite->isVisible());
         runTo(bill + 114);
-        EXPECT_TRUE(market->paidSprite->isVisible());
-        EXPECT_EQ(market->paidSprite->position(), designPoint(536, 185));
+        EXPECT_TRUE(market->state().paidSprite->isVisible());
+        EXPECT_EQ(market->state().paidSprite->position(), designPoint(536, 185));
         runTo(bill + 120);
         EXPECT_EQ(framesOf(kStampCue).back(), bill + 120);
 
         runTo(bill + 149);
-        EXPECT_EQ(market->completeLayer, nullptr);
+        EXPECT_EQ(market->chromeState().completeLayer, nullptr);
         runTo(bill + 150);
-        ASSERT_NE(market->completeLayer, nullptr);
+        ASSERT_NE(market->chromeState().completeLayer, nullptr);
         EXPECT_EQ(framesOf("firecraker.mp3"), std::vector<std::uint64_t>{bill + 150});
         // The bill's stamp is still on its way out.
-        EXPECT_LT(market->stampSprite->x(), 2000.f);
-        EXPECT_GT(market->stampSprite->x(), 569.f);
+        EXPECT_LT(market->state().stampSprite->x(), 2000.f);
+        EXPECT_GT(market->state().stampSprite->x(), 569.f);
         runTo(bill + 150 + 190);
-        EXPECT_EQ(market->stampSprite->position(), designPoint(2000, 193));
-        EXPECT_EQ(market->frameTicks > 6000, !c.threeStars);
-        EXPECT_TRUE(market->star1->isVisible());
-        EXPECT_TRUE(market->star2->isVisible());
-        EXPECT_EQ(market->star3->isVisible(), c.threeStars);
+        EXPECT_EQ(market->state().stampSprite->position(), designPoint(2000, 193));
+        EXPECT_EQ(market->chromeState().frameTicks > 6000, !c.threeStars);
+        EXPECT_TRUE(market->chromeState().star1->isVisible());
+        EXPECT_TRUE(market->chromeState().star2->isVisible());
+        EXPECT_EQ(market->chromeState().star3->isVisible(), c.threeStars);
         EXPECT_EQ(framesOf("Star.m4a"), every(bill + 156, 60, c.threeStars ? 3 : 2));
     }
 }
@@ -370,9 +368,9 @@ TEST_F(MarketCheckoutTest, CoinPileUsesEachAxisItsOwnScale) {
     }
     for (std::size_t k = 1; k <= 10; ++k) {
         SCOPED_TRACE(k);
-        EXPECT_FLOAT_EQ(market->coins[k]->x(), (k % 2 ? 509.f : 515.f) * 2.f);
-        EXPECT_FLOAT_EQ(market->coins[k]->y(), (5.f * static_cast<float>(k) + 37.f) * 1.5f);
-        EXPECT_FLOAT_EQ(market->coins[k]->scaleX(), 1.75f);
+        EXPECT_FLOAT_EQ(market->state().coins[k]->x(), (k % 2 ? 509.f : 515.f) * 2.f);
+        EXPECT_FLOAT_EQ(market->state().coins[k]->y(), (5.f * static_cast<float>(k) + 37.f) * 1.5f);
+        EXPECT_FLOAT_EQ(market->state().coins[k]->scaleX(), 1.75f);
     }
     EXPECT_TRUE(market->isScheduled(&MarketScene::loadBill));
 }

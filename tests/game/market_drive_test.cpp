@@ -5,6 +5,7 @@
 #include "tests/game/market_harness.h"
 
 #include <cmath>
+#include <string>
 
 namespace chores::test {
 namespace {
@@ -25,13 +26,25 @@ class MarketDriveTest : public MarketHarness {
     };
     Frame step() {
         runFrames(1);
-        return {frameCount(), trolleyX(), market->basketMarker->x()};
+        return {frameCount(), trolleyX(), market->state().basketMarker->x()};
     }
     // Holds the stick right until the drive stops itself or `limit` frames pass.
     std::vector<Frame> driveRightToTheEnd(int limit = 1000) {
-        std::vector<Frame> frames{{frameCount(), trolleyX(), market->basketMarker->x()}};
+        std::vector<Frame> frames{{frameCount(), trolleyX(), market->state().basketMarker->x()}};
         for (int i = 0; i < limit && market->isScheduled(&MarketScene::flying); ++i) frames.push_back(step());
         return frames;
+    }
+    // One vegetable picked from its shelf and dropped into the basket, as a
+    // child does: the load that rides along with the trolley.
+    eng::Sprite* loadOneVegetable() {
+        addShelfArt();
+        restartWithSeed(1);
+        startShopping();
+        putInBasket(1, 1);
+        eng::Sprite* load = market->state().trolleyItems[1];
+        EXPECT_NE(load, nullptr);
+        EXPECT_EQ(market->state().nextItemSlot, 2);
+        return load;
     }
 };
 
@@ -41,7 +54,7 @@ struct Zone {
     float stepX, stepY, wheelTurn;
     bool inside = true; // the knob follows the finger
 };
-constexpr float kKeep = 99; // the steps before the move: a zone that holds overwrites them
+constexpr float kKeep = 99; // no zone holds: the steps stay what they were before the move
 const Zone kZones[] = {
     // 1: triangle up, its corners and edge included
     {"centre", 0, 0, 0, 5, 0},
@@ -90,24 +103,35 @@ const Zone kZones[] = {
 };
 
 TEST_F(MarketDriveTest, JoystickZonesAtTheirCorners) {
-    ASSERT_FLOAT_EQ(market->joystickRadius, 75.f);
+    ASSERT_FLOAT_EQ(market->state().joystickRadius, 75.f);
     holdStick();
-    ASSERT_EQ(market->joystickHeld, 1);
+    ASSERT_EQ(market->state().joystickHeld, 1);
     // Away from the ends, where the drive would zero the wheel turn.
     moveStick(50, 0);
     runFrames(100);
-    const eng::Vec2 centre = market->joystickCentre;
+    const eng::Vec2 centre = market->state().joystickCentre;
+    // Every zone is entered from two diagonals whose steps differ in every
+    // value: a zone that holds shows its own steps both times, one that
+    // holds none keeps each diagonal's.
+    struct From {
+        float dx, dy;
+        float stepX, stepY, wheelTurn;
+    };
+    const From froms[] = {{-26, -50, -5, -5, -20}, {26, 50, 5, 5, 20}};
     for (const Zone& z : kZones) {
-        SCOPED_TRACE(z.what);
-        const eng::Vec2 knob = market->joystickKnob->position();
-        market->stepX = market->stepY = market->wheelTurn = kKeep;
-        moveStick(z.dx, z.dy);
-        EXPECT_FLOAT_EQ(market->stepX, z.stepX);
-        EXPECT_FLOAT_EQ(market->stepY, z.stepY);
-        EXPECT_FLOAT_EQ(market->wheelTurn, z.wheelTurn);
-        const eng::Vec2 expected = z.inside ? eng::Vec2{centre.x + z.dx, centre.y + z.dy} : knob;
-        EXPECT_EQ(market->joystickKnob->position(), expected);
-        market->stepX = market->stepY = market->wheelTurn = 0;
+        for (const From& f : froms) {
+            SCOPED_TRACE(std::string(z.what) + (f.dx < 0 ? " from down-left" : " from up-right"));
+            moveStick(f.dx, f.dy);
+            ASSERT_FLOAT_EQ(market->state().stepX, f.stepX);
+            const eng::Vec2 knob = market->state().joystickKnob->position();
+            moveStick(z.dx, z.dy);
+            auto want = [](float zone, float before) { return zone == kKeep ? before : zone; };
+            EXPECT_FLOAT_EQ(market->state().stepX, want(z.stepX, f.stepX));
+            EXPECT_FLOAT_EQ(market->state().stepY, want(z.stepY, f.stepY));
+            EXPECT_FLOAT_EQ(market->state().wheelTurn, want(z.wheelTurn, f.wheelTurn));
+            const eng::Vec2 expected = z.inside ? eng::Vec2{centre.x + z.dx, centre.y + z.dy} : knob;
+            EXPECT_EQ(market->state().joystickKnob->position(), expected);
+        }
     }
 }
 
@@ -144,33 +168,33 @@ TEST_F(MarketDriveTest, KnobIsInertUntilItIsTouched) {
     down(off.x, off.y);
     runFrames(1);
     moveStick(50, 0);
-    EXPECT_EQ(market->joystickHeld, 0);
-    EXPECT_FLOAT_EQ(market->stepX, 0.f);
-    EXPECT_EQ(market->joystickKnob->position(), market->joystickCentre);
+    EXPECT_EQ(market->state().joystickHeld, 0);
+    EXPECT_FLOAT_EQ(market->state().stepX, 0.f);
+    EXPECT_EQ(market->state().joystickKnob->position(), market->state().joystickCentre);
 }
 
 TEST_F(MarketDriveTest, SlidingOutOfTheCircleKeepsTheDirection) {
     holdStick();
     moveStick(50, 0);
-    const eng::Vec2 knob = market->joystickKnob->position();
+    const eng::Vec2 knob = market->state().joystickKnob->position();
     moveStick(200, 10);
-    EXPECT_FLOAT_EQ(market->stepX, 5.f);
-    EXPECT_EQ(market->joystickKnob->position(), knob);
+    EXPECT_FLOAT_EQ(market->state().stepX, 5.f);
+    EXPECT_EQ(market->state().joystickKnob->position(), knob);
     const float x = trolleyX();
     runFrames(10);
     EXPECT_FLOAT_EQ(trolleyX(), x + 50.f);
     releaseStick(200, 10);
-    EXPECT_FLOAT_EQ(market->stepX, 0.f);
-    EXPECT_FLOAT_EQ(market->wheelTurn, 0.f);
-    EXPECT_EQ(market->joystickHeld, 0);
-    EXPECT_EQ(market->joystickKnob->position(), market->joystickCentre);
+    EXPECT_FLOAT_EQ(market->state().stepX, 0.f);
+    EXPECT_FLOAT_EQ(market->state().wheelTurn, 0.f);
+    EXPECT_EQ(market->state().joystickHeld, 0);
+    EXPECT_EQ(market->state().joystickKnob->position(), market->state().joystickCentre);
     const float stopped = trolleyX();
     runFrames(10);
     EXPECT_FLOAT_EQ(trolleyX(), stopped);
 }
 
 TEST_F(MarketDriveTest, CartLoopsOnlyWhileDrivingSideways) {
-    const int openingCart = market->cartEffectId;
+    const int openingCart = market->state().cartEffectId;
     struct Move {
         const char* what;
         float dx, dy;
@@ -198,34 +222,34 @@ TEST_F(MarketDriveTest, CartLoopsOnlyWhileDrivingSideways) {
         for (std::size_t i = from; i < sounds.size(); ++i)
             if (sounds[i].event.kind == Kind::EffectStop) {
                 ++stops;
-                EXPECT_EQ(sounds[i].event.id, m.stopsTheLoop ? market->cartEffectId : openingCart);
+                EXPECT_EQ(sounds[i].event.id, m.stopsTheLoop ? market->state().cartEffectId : openingCart);
             }
         EXPECT_EQ(playsSince(from, "cart.mp3"), static_cast<std::size_t>(m.plays));
         EXPECT_EQ(stops, static_cast<std::size_t>(m.stops));
         if (m.plays) {
             EXPECT_TRUE(sounds.back().event.loop);
-            EXPECT_EQ(sounds.back().event.id, market->cartEffectId);
+            EXPECT_EQ(sounds.back().event.id, market->state().cartEffectId);
         }
     }
-    EXPECT_EQ(market->cartSoundIdle, 1);
+    EXPECT_EQ(market->state().cartSoundIdle, 1);
     // The next sideways hold starts a new loop.
     holdStick();
     const std::size_t from = sounds.size();
     moveStick(-30, 40);
     EXPECT_EQ(playsSince(from, "cart.mp3"), 1u);
-    EXPECT_EQ(market->cartSoundIdle, 0);
+    EXPECT_EQ(market->state().cartSoundIdle, 0);
 }
 
 TEST_F(MarketDriveTest, FirstDriveFrameEndsThePulse) {
     holdStick();
-    EXPECT_EQ(market->joystickUsed, 0);
-    EXPECT_GT(market->joystickBase->numberOfRunningActions(), 0u);
+    EXPECT_EQ(market->state().joystickUsed, 0);
+    EXPECT_GT(market->state().joystickBase->numberOfRunningActions(), 0u);
     moveStick(0, 30); // up: no move, but the drive runs
-    EXPECT_EQ(market->joystickUsed, 1000);
-    EXPECT_EQ(market->joystickBase->numberOfRunningActions(), 0u);
-    EXPECT_EQ(market->joystickKnob->numberOfRunningActions(), 0u);
-    EXPECT_FLOAT_EQ(market->joystickBase->scaleX(), 1.3f);
-    EXPECT_FLOAT_EQ(market->joystickKnob->scaleX(), 1.f);
+    EXPECT_EQ(market->state().joystickUsed, 1000);
+    EXPECT_EQ(market->state().joystickBase->numberOfRunningActions(), 0u);
+    EXPECT_EQ(market->state().joystickKnob->numberOfRunningActions(), 0u);
+    EXPECT_FLOAT_EQ(market->state().joystickBase->scaleX(), 1.3f);
+    EXPECT_FLOAT_EQ(market->state().joystickKnob->scaleX(), 1.f);
 }
 
 TEST_F(MarketDriveTest, UpAndDownKeepTheTrolleyWhereItIs) {
@@ -233,55 +257,54 @@ TEST_F(MarketDriveTest, UpAndDownKeepTheTrolleyWhereItIs) {
     moveStick(50, 0);
     runFrames(20);
     const float x = trolleyX();
-    const float basket = market->basketMarker->x();
+    const float basket = market->state().basketMarker->x();
     for (const float dy : {30.f, -30.f}) {
         moveStick(0, dy);
         runFrames(20);
         EXPECT_FLOAT_EQ(trolleyX(), x);
-        EXPECT_FLOAT_EQ(market->basketMarker->x(), basket);
+        EXPECT_FLOAT_EQ(market->state().basketMarker->x(), basket);
     }
 }
 
 // At the left end the trolley is put back 5 units inside and moved by the
 // step again; the basket and the load stay.
 TEST_F(MarketDriveTest, LeftEndHoldsTheTrolleyAndNotTheLoad) {
-    eng::Sprite* load = eng::Sprite::create("vegetable_1.png");
-    load->setPosition(540, 170);
-    market->worldLayer->addChild(load, 12);
-    market->trolleyItems[1] = load;
-    market->nextItemSlot = 2;
+    eng::Sprite* load = loadOneVegetable();
     holdStick();
     moveStick(-50, 0);
+    runFrames(30); // from the vegetable shelf to the end and on against it
+    ASSERT_FLOAT_EQ(trolleyX(), 512.f);
+    const float basket = market->state().basketMarker->x();
+    const float loadX = load->x();
+    const float turned = market->state().wheelLeft->rotation();
     for (int i = 0; i < 10; ++i) {
         const Frame f = step();
         EXPECT_FLOAT_EQ(f.trolley, 512.f);
-        EXPECT_FLOAT_EQ(f.basket, 551.f);
-        EXPECT_FLOAT_EQ(load->x(), 540.f);
-        EXPECT_FLOAT_EQ(market->trolleyShadow->x(), 560.f);
-        EXPECT_FLOAT_EQ(market->wheelRight->x(), 641.f);
-        EXPECT_FLOAT_EQ(market->wheelLeft->rotation(), 360.f); // the wheels stand still
+        EXPECT_FLOAT_EQ(f.basket, basket);
+        EXPECT_FLOAT_EQ(load->x(), loadX);
+        EXPECT_FLOAT_EQ(market->state().trolleyShadow->x(), 560.f);
+        EXPECT_FLOAT_EQ(market->state().wheelRight->x(), 641.f);
+        EXPECT_FLOAT_EQ(market->state().wheelLeft->rotation(), turned); // the wheels stand still
     }
-    // Away from the end: put back to 517, then on by the step; the load
-    // only by the step.
+    // Away from the end: put back to 517, then on by the step; the basket
+    // and the load only by the step.
     moveStick(50, 0);
     EXPECT_FLOAT_EQ(trolleyX(), 522.f);
-    EXPECT_FLOAT_EQ(market->basketMarker->x(), 556.f);
-    EXPECT_FLOAT_EQ(load->x(), 545.f);
+    EXPECT_FLOAT_EQ(market->state().basketMarker->x(), basket + 5.f);
+    EXPECT_FLOAT_EQ(load->x(), loadX + 5.f);
     moveStick(55, 0);
     EXPECT_FLOAT_EQ(trolleyX(), 527.f);
-    EXPECT_FLOAT_EQ(market->wheelLeft->rotation(), 380.f);
-    EXPECT_FLOAT_EQ(market->smallWheelRight->rotation(), 400.f);
+    EXPECT_FLOAT_EQ(market->state().wheelLeft->rotation(), turned + 20.f);
+    EXPECT_FLOAT_EQ(market->state().smallWheelRight->rotation(), turned + 40.f);
 }
 
 // The whole floor from left to right: the load travels with the trolley on
 // every frame that ends inside the floor, the floor scrolls with it, and the
 // three prompts come in floor order, each once.
 TEST_F(MarketDriveTest, DriveAcrossTheFloorCarriesTheLoadAndPromptsInOrder) {
-    eng::Sprite* load = eng::Sprite::create("vegetable_1.png");
-    load->setPosition(540, 170);
-    market->worldLayer->addChild(load, 12);
-    market->trolleyItems[1] = load;
-    market->nextItemSlot = 2;
+    eng::Sprite* load = loadOneVegetable();
+    const float loadStart = load->x();
+    const float basketStart = market->state().basketMarker->x();
     holdStick();
     moveStick(50, 0);
     std::vector<Frame> frames = driveRightToTheEnd();
@@ -292,11 +315,11 @@ TEST_F(MarketDriveTest, DriveAcrossTheFloorCarriesTheLoadAndPromptsInOrder) {
         ASSERT_FLOAT_EQ(f.basket - frames[i - 1].basket, inside ? 5.f : 0.f) << "frame " << f.frame;
     }
     EXPECT_FLOAT_EQ(frames.back().trolley, 4512.f);
-    EXPECT_FLOAT_EQ(load->x() - 540.f, market->basketMarker->x() - 551.f);
-    EXPECT_FLOAT_EQ(market->worldLayer->x(), 512.f - trolleyX());
-    EXPECT_FLOAT_EQ(market->worldLayer->y(), 0.f);
-    EXPECT_FLOAT_EQ(market->basketSlots[5].x, market->basketMarker->x() + 55.f);
-    EXPECT_FLOAT_EQ(market->basketSlots[10].y, 197.f);
+    EXPECT_FLOAT_EQ(load->x() - loadStart, market->state().basketMarker->x() - basketStart);
+    EXPECT_FLOAT_EQ(market->state().worldLayer->x(), 512.f - trolleyX());
+    EXPECT_FLOAT_EQ(market->state().worldLayer->y(), 0.f);
+    EXPECT_FLOAT_EQ(market->state().basketSlots[5].x, market->state().basketMarker->x() + 55.f);
+    EXPECT_FLOAT_EQ(market->state().basketSlots[10].y, 197.f);
 
     // Each prompt on the first frame the trolley is at its point (the toy
     // prompt 0.1 s later).
@@ -332,23 +355,23 @@ TEST_F(MarketDriveTest, DriveAcrossTheFloorCarriesTheLoadAndPromptsInOrder) {
 
 // One check per arrival at the right end: farEndTriggered holds until
 // card_method (1 s after the book is closed), atFarEnd until the trolley
-// has left the end; a stamped list never triggers again.
+// has left the end.
 TEST_F(MarketDriveTest, FarEndTriggersOncePerArrival) {
     holdStick();
     moveStick(50, 0);
     driveRightToTheEnd();
     ASSERT_FALSE(market->isScheduled(&MarketScene::flying));
-    EXPECT_EQ(market->farEndTriggered, 10000);
-    EXPECT_EQ(market->atFarEnd, 1);
-    EXPECT_EQ(market->joystickKnob->position(), market->joystickCentre);
+    EXPECT_EQ(market->state().farEndTriggered, 10000);
+    EXPECT_EQ(market->state().atFarEnd, 1);
+    EXPECT_EQ(market->state().joystickKnob->position(), market->state().joystickCentre);
     EXPECT_FLOAT_EQ(trolleyX(), 4512.f); // put back to 4507, then on by the step
-    EXPECT_FLOAT_EQ(market->trolleyShadow->x(), 4561.f);
+    EXPECT_FLOAT_EQ(market->state().trolleyShadow->x(), 4561.f);
 
     // The check let go of the stick as a lift would: the cart loop stopped
     // and the finger still down drives nothing once the book is closed.
-    EXPECT_EQ(market->joystickHeld, 0);
-    EXPECT_EQ(market->cartSoundIdle, 1);
-    EXPECT_EQ(market->stepX, 0.f);
+    EXPECT_EQ(market->state().joystickHeld, 0);
+    EXPECT_EQ(market->state().cartSoundIdle, 1);
+    EXPECT_EQ(market->state().stepX, 0.f);
     const std::uint64_t closed = frameCount();
     market->menu_close(nullptr);
     runTo(closed + 3);
@@ -357,30 +380,30 @@ TEST_F(MarketDriveTest, FarEndTriggersOncePerArrival) {
     EXPECT_FLOAT_EQ(trolleyX(), 4512.f);
     releaseStick(-50, 0);
     runTo(closed + 59);
-    EXPECT_EQ(market->farEndTriggered, 10000);
+    EXPECT_EQ(market->state().farEndTriggered, 10000);
 
     // Taken again once card_method has cleared the latches and pushed right,
     // the drive is heard but nothing triggers while the trolley stays.
     runTo(closed + 61);
-    EXPECT_EQ(market->farEndTriggered, 0);
+    EXPECT_EQ(market->state().farEndTriggered, 0);
     const std::size_t carts = effectCount("cart.mp3");
     holdStick();
     moveStick(50, 0);
     EXPECT_EQ(effectCount("cart.mp3"), carts + 1);
     runTo(closed + 120);
-    EXPECT_EQ(market->farEndTriggered, 0);
-    EXPECT_EQ(market->atFarEnd, 1);
+    EXPECT_EQ(market->state().farEndTriggered, 0);
+    EXPECT_EQ(market->state().atFarEnd, 1);
     EXPECT_TRUE(market->isScheduled(&MarketScene::flying));
     EXPECT_FLOAT_EQ(trolleyX(), 4512.f);
 
     // Off the end and back: a second check.
     moveStick(-50, 0);
     runFrames(2);
-    EXPECT_EQ(market->atFarEnd, 0);
+    EXPECT_EQ(market->state().atFarEnd, 0);
     moveStick(50, 0);
     driveRightToTheEnd(10);
     EXPECT_FALSE(market->isScheduled(&MarketScene::flying));
-    EXPECT_EQ(market->farEndTriggered, 10000);
+    EXPECT_EQ(market->state().farEndTriggered, 10000);
 
     // At the end with the latches clear, only pushing right checks.
     market->menu_close(nullptr);
@@ -391,27 +414,53 @@ TEST_F(MarketDriveTest, FarEndTriggersOncePerArrival) {
     runFrames(2);
     moveStick(0, 30);
     runFrames(61);
-    ASSERT_EQ(market->farEndTriggered, 0);
-    ASSERT_EQ(market->atFarEnd, 0);
+    ASSERT_EQ(market->state().farEndTriggered, 0);
+    ASSERT_EQ(market->state().atFarEnd, 0);
     moveStick(50, 0);
     while (trolleyX() < 4512.f) step();
     moveStick(0, 30); // the next drive frame starts at the end, holding up
     runFrames(10);
     EXPECT_TRUE(market->isScheduled(&MarketScene::flying));
-    EXPECT_EQ(market->farEndTriggered, 0);
+    EXPECT_EQ(market->state().farEndTriggered, 0);
+    EXPECT_EQ(effectCount("its time to pay the bill.m4a"), 0u);
+}
 
-    // A stamped list (more than 5 rows) never checks again.
-    market->stampCount = 6;
+// Once the list passed and was stamped (all five rows), the far end checks
+// no more: the joystick is hidden but still drives where it was, and
+// pushing on against the end or arriving again opens nothing.
+TEST_F(MarketDriveTest, AStampedListNeverChecksAgain) {
+    addShelfArt();
+    restartWithSeed(1);
+    startShopping();
+    fillBasket();
+    holdStick();
+    moveStick(50, 0);
+    driveRightToTheEnd();
+    ASSERT_EQ(market->state().checkoutReady, 1000);
+    releaseStick(50, 0); // input is off: the lift goes unheard
+    runFrames(370);      // the five stamps and the close button's lock
+    ASSERT_EQ(market->state().stampCount, 6);
+    closeBook();
+    runFrames(70); // past card_method
+    ASSERT_EQ(market->state().farEndTriggered, 0);
+    ASSERT_FALSE(market->state().joystickKnob->isVisible());
+
+    holdStick();
     moveStick(50, 0);
     runFrames(30);
     EXPECT_TRUE(market->isScheduled(&MarketScene::flying));
-    EXPECT_EQ(market->farEndTriggered, 0);
+    EXPECT_EQ(market->state().farEndTriggered, 0);
     EXPECT_FLOAT_EQ(trolleyX(), 4512.f);
-    market->stampCount = 5;
-    runFrames(1);
-    EXPECT_FALSE(market->isScheduled(&MarketScene::flying));
-    EXPECT_EQ(market->farEndTriggered, 10000);
-    EXPECT_EQ(effectCount("its time to pay the bill.m4a"), 0u);
+    moveStick(-50, 0);
+    runFrames(10);
+    EXPECT_EQ(market->state().atFarEnd, 0);
+    moveStick(50, 0);
+    runFrames(30);
+    EXPECT_FLOAT_EQ(trolleyX(), 4512.f);
+    EXPECT_TRUE(market->isScheduled(&MarketScene::flying));
+    EXPECT_EQ(market->state().farEndTriggered, 0);
+    EXPECT_FLOAT_EQ(market->state().listBook->scaleX(), 0.f); // the book stayed shut
+    EXPECT_EQ(market->state().stampCount, 6);
 }
 
 TEST_F(MarketDriveTest, CompleteListAtTheFarEndAsksForTheBillAndHidesTheNote) {
@@ -423,10 +472,10 @@ TEST_F(MarketDriveTest, CompleteListAtTheFarEndAsksForTheBillAndHidesTheNote) {
     moveStick(50, 0);
     driveRightToTheEnd();
     const std::uint64_t trigger = frameCount();
-    EXPECT_FALSE(market->noteSprite->isVisible());
+    EXPECT_FALSE(market->state().noteSprite->isVisible());
     for (std::size_t row = 0; row < 5; ++row) {
-        EXPECT_FALSE(market->noteItems[row]->isVisible());
-        EXPECT_FALSE(market->noteCounts[row]->isVisible());
+        EXPECT_FALSE(market->state().noteItems[row]->isVisible());
+        EXPECT_FALSE(market->state().noteCounts[row]->isVisible());
     }
     runTo(trigger + 30);
     EXPECT_EQ(firstPlay("its time to pay the bill.m4a"), trigger + 30);

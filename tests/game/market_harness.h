@@ -61,10 +61,12 @@ class MarketHarness : public GameHarness {
         art("trolly_2.png", 220, 200);
         art("setting.png", 80, 80);
     }
-    // A fresh engine with `s` as its seed and the level started again.
-    void restartWithSeed(std::uint64_t s) {
+    // A fresh engine with `s` as its seed and the level started again, with
+    // the shopper the level select screen picked (char_flag; 0: none).
+    void restartWithSeed(std::uint64_t s, int shopper = 0) {
         seed = s;
         makeEngine();
+        char_flag = shopper;
         market = start<MarketScene>();
         ASSERT_NE(market, nullptr);
     }
@@ -83,14 +85,14 @@ class MarketHarness : public GameHarness {
     // went down (the book opens in that frame).
     std::uint64_t openBook() {
         runTo(kGameStartFrame);
-        const eng::Vec2 board = market->listBoard->position();
+        const eng::Vec2 board = market->state().listBoard->position();
         return tap(board.x, board.y + kLowering) - 1;
     }
     // Taps the close button once it has grown; returns the frame it fired in
     // (the lift).
     std::uint64_t closeBook() {
         runFrames(40);
-        return tap(centre(market->closeButtonItem));
+        return tap(centre(market->state().closeButtonItem));
     }
     // Opens the list, closes it and lets the close settle: shopping runs.
     void startShopping() {
@@ -130,7 +132,7 @@ class MarketHarness : public GameHarness {
 
     // --- the joystick, in points from its centre, lowered as the level reads them
     eng::Vec2 stick(float dx, float dy) const {
-        return {market->joystickCentre.x + dx, market->joystickCentre.y + dy + kLowering};
+        return {market->state().joystickCentre.x + dx, market->state().joystickCentre.y + dy + kLowering};
     }
     void holdStick() {
         const eng::Vec2 p = stick(0, 0);
@@ -148,7 +150,7 @@ class MarketHarness : public GameHarness {
         runFrames(1);
     }
 
-    float trolleyX() const { return market->trolleyBack->x(); }
+    float trolleyX() const { return market->state().trolleyBack->x(); }
 
     // --- shelves and the basket ---------------------------------------------
     // Art for every shelf article, read when the level builds its shelves:
@@ -184,7 +186,7 @@ class MarketHarness : public GameHarness {
         for (int i = 0; i < n; ++i) {
             const eng::Vec2 from = centre(
                 market->shelfItems(category)[static_cast<std::size_t>(market->listedArticle(category))]);
-            const eng::Vec2 to = centre(market->basketMarker);
+            const eng::Vec2 to = centre(market->state().basketMarker);
             down(from.x, from.y);
             runFrames(1);
             move(to.x, to.y);

@@ -13,30 +13,30 @@ using Kind = eng::AudioEvent::Kind;
 class MarketOpeningTest : public MarketHarness {};
 
 TEST_F(MarketOpeningTest, NothingAnswersATouchUntilTheGameStarts) {
-    ASSERT_NE(market->pauseMenu, nullptr);
+    ASSERT_NE(market->chromeState().pauseMenu, nullptr);
     const eng::Vec2 board{546, 170}; // where the board has arrived at 5 s
     const eng::Vec2 pause = designPoint(983, 577);
     // The pause button would sit at its place.
     runTo(kGameStartFrame - 4);
     EXPECT_FALSE(market->isTouchEnabled());
-    EXPECT_FALSE(market->bookButtonMenu->isTouchEnabled());
-    EXPECT_EQ(market->pauseMenu->position(), designPoint(3000, 3000));
-    EXPECT_FALSE(market->tapHandSprite->isVisible());
+    EXPECT_FALSE(market->state().bookButtonMenu->isTouchEnabled());
+    EXPECT_EQ(market->chromeState().pauseMenu->position(), designPoint(3000, 3000));
+    EXPECT_FALSE(market->state().tapHandSprite->isVisible());
     tap(board.x, board.y + kLowering);
     tap(pause.x, pause.y + 16 - 35);
     EXPECT_EQ(effectCount("button.m4a"), 0u);
     EXPECT_EQ(market->listedArticle(1), 0); // no list drawn
-    EXPECT_EQ(market->frameTicks, 0);
+    EXPECT_EQ(market->chromeState().frameTicks, 0);
 
     runTo(kGameStartFrame);
     EXPECT_TRUE(market->isTouchEnabled());
-    EXPECT_TRUE(market->bookButtonMenu->isTouchEnabled());
-    EXPECT_TRUE(market->pauseMenu->isTouchEnabled());
-    EXPECT_EQ(market->pauseMenu->position(), pause);
-    EXPECT_TRUE(market->tapHandSprite->isVisible());
+    EXPECT_TRUE(market->state().bookButtonMenu->isTouchEnabled());
+    EXPECT_TRUE(market->chromeState().pauseMenu->isTouchEnabled());
+    EXPECT_EQ(market->chromeState().pauseMenu->position(), pause);
+    EXPECT_TRUE(market->state().tapHandSprite->isVisible());
     // The per-frame update runs from the next frame on.
     runFrames(3);
-    EXPECT_EQ(market->frameTicks, 3);
+    EXPECT_EQ(market->chromeState().frameTicks, 3);
     tap(board.x, board.y + kLowering);
     EXPECT_EQ(effectCount("button.m4a"), 2u);
 }
@@ -44,9 +44,9 @@ TEST_F(MarketOpeningTest, NothingAnswersATouchUntilTheGameStarts) {
 TEST_F(MarketOpeningTest, TrolleyAndBoardGlideInWithTheCartSoundForFiveSeconds) {
     // Before the first frame: everything 500 units left of its place.
     EXPECT_FLOAT_EQ(trolleyX(), 12.f);
-    EXPECT_FLOAT_EQ(market->wheelLeft->x(), -13.f);
-    EXPECT_FLOAT_EQ(market->listBoard->x(), 46.f);
-    EXPECT_FLOAT_EQ(market->basketMarker->x(), 551.f); // not part of the glide
+    EXPECT_FLOAT_EQ(market->state().wheelLeft->x(), -13.f);
+    EXPECT_FLOAT_EQ(market->state().listBoard->x(), 46.f);
+    EXPECT_FLOAT_EQ(market->state().basketMarker->x(), 551.f); // not part of the glide
     const std::vector<SoundEvent> plays = soundsOf(Kind::EffectPlay);
     ASSERT_EQ(plays.size(), 1u);
     EXPECT_EQ(plays[0].frame, 0u);
@@ -67,10 +67,10 @@ TEST_F(MarketOpeningTest, TrolleyAndBoardGlideInWithTheCartSoundForFiveSeconds) 
         float rotation;
     };
     const Home homes[] = {
-        {market->trolleyShadow, 560, 34, 0},     {market->trolleyBack, 512, 183, 0},
-        {market->trolleyFront, 512, 183, 0},     {market->wheelLeft, 487, 39, 360},
-        {market->wheelRight, 641, 39, 360},      {market->smallWheelLeft, 515, 54, 360},
-        {market->smallWheelRight, 616, 54, 360}, {market->listBoard, 546, 170, 0},
+        {market->state().trolleyShadow, 560, 34, 0},     {market->state().trolleyBack, 512, 183, 0},
+        {market->state().trolleyFront, 512, 183, 0},     {market->state().wheelLeft, 487, 39, 360},
+        {market->state().wheelRight, 641, 39, 360},      {market->state().smallWheelLeft, 515, 54, 360},
+        {market->state().smallWheelRight, 616, 54, 360}, {market->state().listBoard, 546, 170, 0},
     };
     for (const Home& h : homes) {
         SCOPED_TRACE(h.sprite->imageName());
@@ -80,7 +80,7 @@ TEST_F(MarketOpeningTest, TrolleyAndBoardGlideInWithTheCartSoundForFiveSeconds) 
     }
     // The level sits 16 points up, its HUD 35 points down within it.
     EXPECT_FLOAT_EQ(market->y(), 16.f);
-    EXPECT_FLOAT_EQ(market->hudLayer->y(), -35.f);
+    EXPECT_FLOAT_EQ(market->state().hudLayer->y(), -35.f);
 }
 
 TEST_F(MarketOpeningTest, ShelfHomesHoldEveryArticlesPlace) {
@@ -96,8 +96,8 @@ TEST_F(MarketOpeningTest, ShelfHomesHoldEveryArticlesPlace) {
                              {5, 5, {3174, 454}, {3846, 464}}};
     for (const Shelf& s : shelves) {
         SCOPED_TRACE(s.category);
-        std::span<eng::Sprite*> items = market->shelfItems(s.category);
-        std::span<eng::Vec2> homes = market->shelfHomes(s.category);
+        std::span<eng::Sprite* const> items = market->shelfItems(s.category);
+        std::span<const eng::Vec2> homes = market->shelfHomes(s.category);
         ASSERT_EQ(items.size(), s.count + 1);
         ASSERT_EQ(homes.size(), s.count + 1);
         EXPECT_EQ(items[0], nullptr); // 1-based
@@ -105,7 +105,7 @@ TEST_F(MarketOpeningTest, ShelfHomesHoldEveryArticlesPlace) {
         EXPECT_EQ(homes[s.count], s.last);
         for (std::size_t k = 1; k <= s.count; ++k) {
             EXPECT_EQ(items[k]->position(), homes[k]);
-            EXPECT_EQ(items[k]->parent(), market->worldLayer);
+            EXPECT_EQ(items[k]->parent(), market->state().worldLayer);
         }
     }
     EXPECT_TRUE(market->shelfItems(0).empty());

@@ -39,26 +39,27 @@ class MarketPickingTest : public MarketHarness {
     void park(float x) {
         const float dx = x - trolleyX();
         for (eng::Node* n :
-             {market->trolleyBack, market->trolleyFront, market->trolleyShadow, market->wheelLeft,
-              market->wheelRight, market->smallWheelLeft, market->smallWheelRight, market->basketMarker})
+             {market->state().trolleyBack, market->state().trolleyFront, market->state().trolleyShadow,
+              market->state().wheelLeft, market->state().wheelRight, market->state().smallWheelLeft,
+              market->state().smallWheelRight, market->state().basketMarker})
             n->setPosition(n->x() + dx, n->y());
-        for (int i = 1; i < market->nextItemSlot; ++i)
-            if (eng::Sprite* s = market->trolleyItems[static_cast<std::size_t>(i)])
+        for (int i = 1; i < market->state().nextItemSlot; ++i)
+            if (eng::Sprite* s = market->state().trolleyItems[static_cast<std::size_t>(i)])
                 s->setPosition(s->x() + dx, s->y());
         runFrames(1);
     }
     eng::Vec2 articleAt(int category, int n) const { return centre(market->shelfItems(category)[n]); }
-    eng::Vec2 basket() const { return centre(market->basketMarker); }
+    eng::Vec2 basket() const { return centre(market->state().basketMarker); }
     static constexpr eng::Vec2 kOutside{300, 700};
 
     // A finger down on an article; the copy it lifted, or null.
     eng::Sprite* pick(int category, int n, int finger = 0) {
-        const int slot = market->nextItemSlot;
+        const int slot = market->state().nextItemSlot;
         const eng::Vec2 p = articleAt(category, n);
         down(p.x, p.y, finger);
         runFrames(1);
-        if (market->nextItemSlot != slot + 1) return nullptr;
-        return market->trolleyItems[static_cast<std::size_t>(slot)];
+        if (market->state().nextItemSlot != slot + 1) return nullptr;
+        return market->state().trolleyItems[static_cast<std::size_t>(slot)];
     }
     void carry(eng::Vec2 to, int finger = 0) {
         move(to.x, to.y, finger);
@@ -106,14 +107,14 @@ TEST_F(MarketPickingTest, PickedCopyTakesTheArticlesPlaceImageAndName) {
         EXPECT_EQ(effectsAt(picked), c.name ? std::vector<std::string>{c.name} : std::vector<std::string>{});
         EXPECT_EQ(sounds.size() - before, c.name ? 1u : 0u);
         EXPECT_EQ(copy->imageName(), c.image);
-        EXPECT_EQ(copy->parent(), market->worldLayer);
+        EXPECT_EQ(copy->parent(), market->state().worldLayer);
         EXPECT_EQ(copy->zOrder(), 200);
         EXPECT_EQ(copy->tag(), tag);
-        EXPECT_EQ(market->draggedTag, tag);
-        EXPECT_EQ(market->nextItemTag, tag + 1);
-        EXPECT_EQ(market->pickedCategory, c.category);
-        EXPECT_EQ(market->pickedIndex, c.n);
-        EXPECT_EQ(market->draggedIndex, c.n);
+        EXPECT_EQ(market->state().draggedTag, tag);
+        EXPECT_EQ(market->state().nextItemTag, tag + 1);
+        EXPECT_EQ(market->state().pickedCategory, c.category);
+        EXPECT_EQ(market->state().pickedIndex, c.n);
+        EXPECT_EQ(market->state().draggedIndex, c.n);
         EXPECT_EQ(copy->position(), market->shelfHomes(c.category)[static_cast<std::size_t>(c.n)]);
         runTo(picked + 17);
         EXPECT_GT(copy->scaleX(), 0.f);
@@ -123,12 +124,12 @@ TEST_F(MarketPickingTest, PickedCopyTakesTheArticlesPlaceImageAndName) {
         // The copy follows the finger in the floor's space.
         const eng::Vec2 to{600, 420};
         carry(to);
-        EXPECT_EQ(copy->position(), market->worldLayer->convertToNodeSpace(to));
+        EXPECT_EQ(copy->position(), market->state().worldLayer->convertToNodeSpace(to));
         drop(kOutside);
         runFrames(20);
         ++tag;
     }
-    EXPECT_EQ(market->nextItemSlot, 1); // every copy went back and freed its entry
+    EXPECT_EQ(market->state().nextItemSlot, 1); // every copy went back and freed its entry
 }
 
 TEST_F(MarketPickingTest, FirstShelfInCategoryOrderWinsAnOverlap) {
@@ -140,7 +141,7 @@ TEST_F(MarketPickingTest, FirstShelfInCategoryOrderWinsAnOverlap) {
     eng::Sprite* copy = pick(kFruit, 2);
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->imageName(), "vegetable_7.png");
-    EXPECT_EQ(market->pickedCategory, kVeg);
+    EXPECT_EQ(market->state().pickedCategory, kVeg);
     // The copy grows from the vegetable's own home, not where it was put.
     EXPECT_EQ(copy->position(), market->shelfHomes(kVeg)[7]);
 }
@@ -150,8 +151,8 @@ TEST_F(MarketPickingTest, ShelvesGiveNothingBeforeTheListWasRead) {
     runTo(kGameStartFrame);
     ASSERT_TRUE(market->isTouchEnabled());
     tap(articleAt(kVeg, 1));
-    EXPECT_EQ(market->nextItemSlot, 1);
-    EXPECT_EQ(market->draggedTag, 0);
+    EXPECT_EQ(market->state().nextItemSlot, 1);
+    EXPECT_EQ(market->state().draggedTag, 0);
     EXPECT_EQ(effectCount("Pumpkin.m4a"), 0u);
 }
 
@@ -180,34 +181,34 @@ TEST_F(MarketPickingTest, DropAcceptsOnlyTheListedArticleStillWantedOverTheBaske
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_EQ(nextOf(kVeg), c.taken + 1);
-        const int slot = market->nextItemSlot;
+        const int slot = market->state().nextItemSlot;
         eng::Sprite* copy = pick(kVeg, c.n);
         ASSERT_NE(copy, nullptr);
         const std::uint64_t dropped = drop(c.basket ? basket() : kOutside);
-        EXPECT_EQ(market->draggedTag, 0);
+        EXPECT_EQ(market->state().draggedTag, 0);
         runTo(dropped + 6);
         EXPECT_EQ(effectsIn(dropped, dropped + 5), std::vector<std::string>{});
         EXPECT_EQ(effectsAt(dropped + 6), c.cues);
         runTo(dropped + 40);
         if (c.accepted) {
             ++basketCount;
-            EXPECT_EQ(market->nextItemSlot, slot + 1); // the copy keeps its entry
+            EXPECT_EQ(market->state().nextItemSlot, slot + 1); // the copy keeps its entry
             EXPECT_EQ(nextOf(kVeg), c.taken + 2);
-            EXPECT_EQ(copy->position(), market->basketSlots[static_cast<std::size_t>(basketCount)]);
+            EXPECT_EQ(copy->position(), market->state().basketSlots[static_cast<std::size_t>(basketCount)]);
             EXPECT_FLOAT_EQ(copy->scaleX(), 0.4f);
             EXPECT_EQ(copy->zOrder(), 12);
-            ASSERT_NE(market->trolleyParticle, nullptr);
-            EXPECT_EQ(market->trolleyParticle->parent(), market);
-            EXPECT_EQ(market->trolleyParticle->zOrder(), 4000);
-            EXPECT_EQ(market->trolleyParticle->position(), eng::Vec2(555, 181));
+            ASSERT_NE(market->state().trolleyParticle, nullptr);
+            EXPECT_EQ(market->state().trolleyParticle->parent(), market);
+            EXPECT_EQ(market->state().trolleyParticle->zOrder(), 4000);
+            EXPECT_EQ(market->state().trolleyParticle->position(), eng::Vec2(555, 181));
         } else {
-            EXPECT_EQ(market->nextItemSlot, slot); // the entry goes to the next pick
+            EXPECT_EQ(market->state().nextItemSlot, slot); // the entry goes to the next pick
             EXPECT_EQ(nextOf(kVeg), c.taken + 1);
             EXPECT_EQ(copy->position(), market->shelfHomes(kVeg)[static_cast<std::size_t>(c.n)]);
             EXPECT_FLOAT_EQ(copy->scaleX(), 0.f);
-            EXPECT_EQ(copy->parent(), market->worldLayer); // stays, unseen
+            EXPECT_EQ(copy->parent(), market->state().worldLayer); // stays, unseen
         }
-        EXPECT_EQ(market->basketCount, basketCount);
+        EXPECT_EQ(market->state().basketCount, basketCount);
         EXPECT_EQ(collected(kVeg), basketCount);
     }
 }
@@ -226,24 +227,24 @@ TEST_F(MarketPickingTest, LabelsCountDownToZeroAsCopiesLand) {
         SCOPED_TRACE(c.category);
         park(shelfMiddle(c.category));
         for (int left : {1, 0}) {
-            const eng::ParticleSystem* sparkle = market->categoryDoneParticle;
+            const eng::ParticleSystem* sparkle = market->state().categoryDoneParticle;
             pick(c.category, c.article);
             const std::uint64_t dropped = drop(basket());
             runTo(dropped + 35);
             EXPECT_EQ(collected(c.category), 1 - left);
             runTo(dropped + 36);
             ++landed;
-            EXPECT_EQ(market->landedCount, landed + 1);
+            EXPECT_EQ(market->state().landedCount, landed + 1);
             EXPECT_EQ(collected(c.category), 2 - left);
             const std::string text = "X " + std::to_string(left);
-            EXPECT_EQ(market->bookCounts[c.row]->string(), text);
-            EXPECT_EQ(market->noteCounts[c.row]->string(), text);
-            EXPECT_EQ(market->categoryDoneParticle != sparkle, left == 0);
+            EXPECT_EQ(market->state().bookCounts[c.row]->string(), text);
+            EXPECT_EQ(market->state().noteCounts[c.row]->string(), text);
+            EXPECT_EQ(market->state().categoryDoneParticle != sparkle, left == 0);
             if (left == 0) {
-                ASSERT_NE(market->categoryDoneParticle, nullptr);
-                EXPECT_EQ(market->categoryDoneParticle->parent(), market->hudLayer);
-                EXPECT_EQ(market->categoryDoneParticle->zOrder(), 4000);
-                EXPECT_EQ(market->categoryDoneParticle->position(), eng::Vec2(930, 133));
+                ASSERT_NE(market->state().categoryDoneParticle, nullptr);
+                EXPECT_EQ(market->state().categoryDoneParticle->parent(), market->state().hudLayer);
+                EXPECT_EQ(market->state().categoryDoneParticle->zOrder(), 4000);
+                EXPECT_EQ(market->state().categoryDoneParticle->position(), eng::Vec2(930, 133));
             }
         }
         EXPECT_TRUE(market->categoryComplete(c.category));
@@ -253,10 +254,10 @@ TEST_F(MarketPickingTest, LabelsCountDownToZeroAsCopiesLand) {
         runTo(dropped + 6);
         EXPECT_EQ(effectsAt(dropped + 6), std::vector<std::string>{kIncorrect});
         runTo(dropped + 40);
-        EXPECT_EQ(market->bookCounts[c.row]->string(), "X 0");
+        EXPECT_EQ(market->state().bookCounts[c.row]->string(), "X 0");
     }
-    EXPECT_EQ(market->basketCount, 10);
-    EXPECT_EQ(market->nextItemSlot, 11);
+    EXPECT_EQ(market->state().basketCount, 10);
+    EXPECT_EQ(market->state().nextItemSlot, 11);
 }
 
 // A second finger on a shelf while a copy is in hand starts a new copy; the
@@ -270,8 +271,8 @@ TEST_F(MarketPickingTest, SecondFingersCopyLeavesTheFirstBehindToBeCarried) {
     const eng::Vec2 leftAt = first->position();
     eng::Sprite* second = pick(kVeg, 5, 1);
     ASSERT_NE(second, nullptr);
-    EXPECT_EQ(market->nextItemSlot, 3);
-    EXPECT_EQ(market->draggedTag, second->tag());
+    EXPECT_EQ(market->state().nextItemSlot, 3);
+    EXPECT_EQ(market->state().draggedTag, second->tag());
 
     // Any finger's move carries the copy in hand: the second one.
     carry({650, 350}, 0);
@@ -282,8 +283,8 @@ TEST_F(MarketPickingTest, SecondFingersCopyLeavesTheFirstBehindToBeCarried) {
     up(left.x, left.y, 0); // nothing in hand any more: nothing happens
     runFrames(1);
     runTo(dropped + 40);
-    EXPECT_EQ(market->nextItemSlot, 3);
-    EXPECT_EQ(market->trolleyItems[1], first);
+    EXPECT_EQ(market->state().nextItemSlot, 3);
+    EXPECT_EQ(market->state().trolleyItems[1], first);
     EXPECT_EQ(first->position(), leftAt);
     EXPECT_FLOAT_EQ(first->scaleX(), 1.f);
     // The landing sinks entry landedCount into the basket, which is the
@@ -293,15 +294,15 @@ TEST_F(MarketPickingTest, SecondFingersCopyLeavesTheFirstBehindToBeCarried) {
     EXPECT_EQ(effectCount(kIncorrect), 0u);
 
     // Driving carries it with the basket.
-    const float basketX = market->basketMarker->x();
+    const float basketX = market->state().basketMarker->x();
     holdStick();
     moveStick(50, 0);
     runFrames(20);
     releaseStick(50, 0);
-    const float moved = market->basketMarker->x() - basketX;
+    const float moved = market->state().basketMarker->x() - basketX;
     EXPECT_GT(moved, 0.f);
     EXPECT_FLOAT_EQ(first->x(), leftAt.x + moved);
-    EXPECT_FLOAT_EQ(second->x(), market->basketSlots[1].x);
+    EXPECT_FLOAT_EQ(second->x(), market->state().basketSlots[1].x);
 }
 
 // Copies left behind by a second finger keep their entries; trolleyItems
@@ -316,39 +317,39 @@ TEST_F(MarketPickingTest, FullTrolleyItemsRefusesFurtherPicks) {
         runFrames(1);
         up(kOutside.x, kOutside.y, 1);
         runFrames(1);
-        ASSERT_EQ(market->nextItemSlot, i + 1) << "round " << i;
+        ASSERT_EQ(market->state().nextItemSlot, i + 1) << "round " << i;
     }
     // The hundredth entry: a listed copy into the basket keeps it.
     eng::Sprite* last = pick(kVeg, 5);
     ASSERT_NE(last, nullptr);
-    EXPECT_EQ(market->trolleyItems[100], last);
+    EXPECT_EQ(market->state().trolleyItems[100], last);
     drop(basket());
     runFrames(40);
-    ASSERT_EQ(market->nextItemSlot, 101);
-    ASSERT_EQ(market->basketCount, 1);
+    ASSERT_EQ(market->state().nextItemSlot, 101);
+    ASSERT_EQ(market->state().basketCount, 1);
 
-    const int tag = market->nextItemTag;
+    const int tag = market->state().nextItemTag;
     const std::size_t before = sounds.size();
-    const std::size_t children = market->worldLayer->childCount();
+    const std::size_t children = market->state().worldLayer->childCount();
     EXPECT_EQ(pick(kVeg, 1), nullptr);
-    EXPECT_EQ(market->nextItemSlot, 101);
-    EXPECT_EQ(market->nextItemTag, tag);
-    EXPECT_EQ(market->draggedTag, 0);
-    EXPECT_EQ(market->worldLayer->childCount(), children);
+    EXPECT_EQ(market->state().nextItemSlot, 101);
+    EXPECT_EQ(market->state().nextItemTag, tag);
+    EXPECT_EQ(market->state().draggedTag, 0);
+    EXPECT_EQ(market->state().worldLayer->childCount(), children);
     const std::uint64_t lifted = drop(basket());
     runTo(lifted + 10);
     EXPECT_EQ(sounds.size(), before); // no name, no cue
-    EXPECT_EQ(market->basketCount, 1);
+    EXPECT_EQ(market->state().basketCount, 1);
 
     // The drive still carries every entry, the hundredth included.
-    const float offset = last->x() - market->basketMarker->x();
-    const float basketX = market->basketMarker->x();
+    const float offset = last->x() - market->state().basketMarker->x();
+    const float basketX = market->state().basketMarker->x();
     holdStick();
     moveStick(50, 0);
     runFrames(10);
-    EXPECT_GT(market->basketMarker->x(), basketX);
-    EXPECT_FLOAT_EQ(last->x() - market->basketMarker->x(), offset);
-    EXPECT_FLOAT_EQ(market->trolleyItems[99]->x(), market->trolleyItems[1]->x());
+    EXPECT_GT(market->state().basketMarker->x(), basketX);
+    EXPECT_FLOAT_EQ(last->x() - market->state().basketMarker->x(), offset);
+    EXPECT_FLOAT_EQ(market->state().trolleyItems[99]->x(), market->state().trolleyItems[1]->x());
 }
 
 // The engine may cancel a touch (a call comes in, a finger goes down twice):
@@ -357,15 +358,15 @@ TEST_F(MarketPickingTest, CancelledTouchReleasesTheStickAndReturnsTheCopy) {
     holdStick();
     moveStick(50, 0);
     runFrames(5);
-    ASSERT_EQ(market->cartSoundIdle, 0);
-    const int loop = market->cartEffectId;
+    ASSERT_EQ(market->state().cartSoundIdle, 0);
+    const int loop = market->state().cartEffectId;
     const eng::Vec2 p = stick(50, 0);
     cancel(p.x, p.y);
     runFrames(1);
-    EXPECT_EQ(market->joystickHeld, 0);
-    EXPECT_FLOAT_EQ(market->stepX, 0.f);
-    EXPECT_EQ(market->cartSoundIdle, 1);
-    EXPECT_EQ(market->joystickKnob->position(), market->joystickCentre);
+    EXPECT_EQ(market->state().joystickHeld, 0);
+    EXPECT_FLOAT_EQ(market->state().stepX, 0.f);
+    EXPECT_EQ(market->state().cartSoundIdle, 1);
+    EXPECT_EQ(market->state().joystickKnob->position(), market->state().joystickCentre);
     ASSERT_EQ(soundsOf(Kind::EffectStop).back().event.id, loop);
     EXPECT_EQ(soundsOf(Kind::EffectStop).back().frame, frameCount());
     const float x = trolleyX();
@@ -380,17 +381,17 @@ TEST_F(MarketPickingTest, CancelledTouchReleasesTheStickAndReturnsTheCopy) {
     cancel(basket().x, basket().y);
     runFrames(1);
     const std::uint64_t cancelled = frameCount();
-    EXPECT_EQ(market->draggedTag, 0);
-    EXPECT_EQ(market->nextItemSlot, 1);
+    EXPECT_EQ(market->state().draggedTag, 0);
+    EXPECT_EQ(market->state().nextItemSlot, 1);
     runTo(cancelled + 20);
     EXPECT_EQ(copy->position(), market->shelfHomes(kVeg)[5]);
     EXPECT_FLOAT_EQ(copy->scaleX(), 0.f);
-    EXPECT_EQ(market->basketCount, 0);
+    EXPECT_EQ(market->state().basketCount, 0);
     EXPECT_EQ(nextOf(kVeg), 1);
     EXPECT_EQ(sounds.size(), before);
     // The shelf gives it again, into the same entry.
     EXPECT_NE(pick(kVeg, 5), nullptr);
-    EXPECT_EQ(market->nextItemSlot, 2);
+    EXPECT_EQ(market->state().nextItemSlot, 2);
 }
 
 } // namespace

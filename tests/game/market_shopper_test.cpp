@@ -15,7 +15,7 @@
 namespace chores::test {
 namespace {
 
-using S = MarketScene;
+using S = MarketState;
 
 constexpr float kW = 1280.f;
 constexpr float kSx = 1.25f;   // W / 1024
@@ -59,10 +59,10 @@ class MarketShopperTest : public MarketHarness {
         market = start<MarketScene>();
         ASSERT_NE(market, nullptr);
     }
-    eng::Sprite* part(S::ShopperPart p) const { return market->shopperParts[p]; }
+    eng::Sprite* part(S::ShopperPart p) const { return market->state().shopperParts[p]; }
     std::vector<eng::Vec2> positions() const {
         std::vector<eng::Vec2> out;
-        for (eng::Sprite* s : market->shopperParts) out.push_back(s ? s->position() : eng::Vec2{});
+        for (eng::Sprite* s : market->state().shopperParts) out.push_back(s ? s->position() : eng::Vec2{});
         return out;
     }
     // Faces only when the test asks for them.
@@ -130,7 +130,7 @@ TEST_F(MarketShopperTest, EachLookBuildsItsFigure) {
             ASSERT_NE(s, nullptr);
             const bool earless = look == 3 && (p == S::kEarLeft || p == S::kEarRight);
             const bool wideWhite = look == 2 && (p == S::kEyeWhiteLeft || p == S::kEyeWhiteRight);
-            EXPECT_EQ(s->parent(), earless ? nullptr : market->worldLayer);
+            EXPECT_EQ(s->parent(), earless ? nullptr : market->state().worldLayer);
             EXPECT_FLOAT_EQ(s->scaleX(), wideWhite ? kSx : kU);
             EXPECT_FLOAT_EQ(s->scaleY(), wideWhite ? kSy : kU);
             EXPECT_EQ(s->isFlipX(), look == 3 && p == S::kEyeWhiteRight);
@@ -158,8 +158,8 @@ TEST_F(MarketShopperTest, OtherFlagsBuildNoFigureButKeepTheTimers) {
     for (int flag : {0, 5, -1}) {
         SCOPED_TRACE(flag);
         startLook(flag);
-        for (eng::Sprite* s : market->shopperParts) EXPECT_EQ(s, nullptr);
-        for (const auto& held : market->heldParts) EXPECT_FALSE(held);
+        for (eng::Sprite* s : market->state().shopperParts) EXPECT_EQ(s, nullptr);
+        for (const auto& held : market->state().heldParts) EXPECT_FALSE(held);
         auto figureShown = [this] {
             for (eng::Sprite* s : all<eng::Sprite>())
                 if (s->imageName().rfind("char", 0) == 0) return true;
@@ -168,9 +168,9 @@ TEST_F(MarketShopperTest, OtherFlagsBuildNoFigureButKeepTheTimers) {
         EXPECT_FALSE(figureShown());
         // Faces are still drawn on time, show nothing and call the normal one.
         runTo(329);
-        EXPECT_EQ(market->lastExpression, 0);
+        EXPECT_EQ(market->state().lastExpression, 0);
         runTo(330);
-        EXPECT_NE(market->lastExpression, 0);
+        EXPECT_NE(market->state().lastExpression, 0);
         EXPECT_TRUE(market->isScheduled(&MarketScene::NormalExpression));
         market->charMoveSecond();
         EXPECT_FALSE(market->isScheduled(&MarketScene::onRandomExpression));
@@ -248,7 +248,7 @@ TEST_F(MarketShopperTest, BodyAtTheCounterIsTheCheckoutsTapTarget) {
         EXPECT_FLOAT_EQ(box.origin.y + box.size.height / 2, start.y);
         // With the floor scrolled to the counter end the whole body is on
         // screen, and its middle on screen maps back into that box.
-        market->trolleyBack->setPosition(design(4507, 183));
+        market->state().trolleyBack->setPosition(design(4507, 183));
         runFrames(1);
         const eng::Rect seen = part(S::kBody)->worldBoundingBox();
         EXPECT_GE(seen.origin.x, 0.f);
@@ -256,7 +256,7 @@ TEST_F(MarketShopperTest, BodyAtTheCounterIsTheCheckoutsTapTarget) {
         EXPECT_GE(seen.origin.y, 0.f);
         EXPECT_LE(seen.origin.y + seen.size.height, 768.f);
         const eng::Vec2 middle{seen.origin.x + seen.size.width / 2, seen.origin.y + seen.size.height / 2};
-        EXPECT_TRUE(box.containsPoint(market->worldLayer->convertToNodeSpace(middle)));
+        EXPECT_TRUE(box.containsPoint(market->state().worldLayer->convertToNodeSpace(middle)));
     }
 }
 
@@ -311,9 +311,10 @@ TEST_F(MarketShopperTest, FacesLeaveThePartsWhereTheyStand) {
         stopRandomFaces();
         runTo(300);
         const std::vector<eng::Vec2> before = positions();
-        market->lastExpression = 1;
-        market->HappyExpression();
-        for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(market->partHome[i], before[i]);
+        // A random face, as its timer shows one; happy or sad, the normal
+        // face that follows brings every part back.
+        market->onRandomExpression();
+        for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(market->state().partHome[i], before[i]);
         runFrames(4);
         // Mid-hop the lips are above their place.
         EXPECT_GT(part(S::kLips)->y(), before[S::kLips].y);
@@ -336,20 +337,25 @@ TEST_F(MarketShopperTest, GlancesAndTheWayBack) {
     runTo(300);
     struct Case {
         const char* name;
-        int lastExpression; // as the random face left it
+        int lastExpression; // the last random face: 0 none yet, 1 happy, 2 sad
         Face face;
         float glance; // design units right
     };
+    // In this order: no random face has come before the first case.
     const Case cases[] = {
-        {"happy looks left", 1, Face::Happy, -3},
-        {"normal after happy looks back right", 1, Face::Normal, 3},
-        {"sad looks right", 2, Face::Sad, 3},
+        {"normal before any face looks left", 0, Face::Normal, -3},  {"happy looks left", 1, Face::Happy, -3},
+        {"normal after happy looks back right", 1, Face::Normal, 3}, {"sad looks right", 2, Face::Sad, 3},
         {"normal after sad looks back left", 2, Face::Normal, -3},
-        {"normal before any face looks left", 0, Face::Normal, -3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        market->lastExpression = c.lastExpression;
+        // Random faces, as their timer shows them, each with its normal face
+        // to the end, until the last one is the case's.
+        for (int i = 0; i < 20 && market->state().lastExpression != c.lastExpression; ++i) {
+            market->onRandomExpression();
+            runFrames(80);
+        }
+        ASSERT_EQ(market->state().lastExpression, c.lastExpression);
         const eng::Vec2 left = part(S::kEyeballLeft)->position();
         const eng::Vec2 right = part(S::kEyeballRight)->position();
         show(c.face);
@@ -377,7 +383,7 @@ TEST_F(MarketShopperTest, RandomFacesComeBackToNormalAfterASecond) {
         const bool happy = kind == 1;
         (happy ? sawHappy : sawSad) = true;
         market->onRandomExpression();
-        EXPECT_EQ(market->lastExpression, kind);
+        EXPECT_EQ(market->state().lastExpression, kind);
         runFrames(12);
         EXPECT_EQ(part(S::kLips)->imageName(), happy ? "char3_lips_happy.png" : "char3_lips_sad.png");
         EXPECT_FLOAT_EQ(part(S::kEyeballLeft)->x(), homeLeft.x + (happy ? -3.f : 3.f) * kSx);
@@ -429,8 +435,8 @@ TEST_F(MarketShopperTest, EarlessLookHoldsItsEarsForTheLevelsLife) {
     startLook(3);
     eng::RefPtr<eng::Node> ear = part(S::kEarLeft);
     ASSERT_TRUE(ear);
-    EXPECT_EQ(market->heldParts[0].get(), ear.get());
-    EXPECT_EQ(market->heldParts[1].get(), part(S::kEarRight));
+    EXPECT_EQ(market->state().heldParts[0].get(), ear.get());
+    EXPECT_EQ(market->state().heldParts[1].get(), part(S::kEarRight));
     // They take part in the walks and faces although never seen.
     EXPECT_GT(ear->numberOfRunningActions(), 0u);
     runTo(400);
@@ -438,9 +444,8 @@ TEST_F(MarketShopperTest, EarlessLookHoldsItsEarsForTheLevelsLife) {
     runFrames(180);
     EXPECT_EQ(ear->parent(), nullptr);
     EXPECT_EQ(ear->position(), design(-292 + 5100, 437));
-    market->lastExpression = 1;
     market->HappyExpression();
-    EXPECT_EQ(market->partHome[S::kEarLeft], design(-292 + 5100, 437));
+    EXPECT_EQ(market->state().partHome[S::kEarLeft], design(-292 + 5100, 437));
     runFrames(10);
 
     // When the level goes, so do the ears and everything that held them:

@@ -39,8 +39,8 @@ TEST_F(RecycleSetupTest, BinsStandOnTheirPlacesWithTheirDropZones) {
     EXPECT_EQ(level->state().backGround->imageName(), "BackGround.png");
     EXPECT_EQ(level->state().backGround->position(), dp(512, 384));
     // The pause button hangs on the settings layer, over all of this.
-    ASSERT_NE(level->pauseMenu, nullptr);
-    EXPECT_EQ(level->pauseMenu->parent(), level->settingsLayer);
+    ASSERT_NE(level->chromeState().pauseMenu, nullptr);
+    EXPECT_EQ(level->chromeState().pauseMenu->parent(), level->chromeState().settingsLayer);
 }
 
 // The spots of the three layouts, in item order bottles, fruits, papers.
@@ -74,12 +74,12 @@ TEST_P(RecycleLayoutTest, DealsTheLayoutOfTheSeed) {
         EXPECT_EQ(s->position(), dp(kSpots[l - 1][n - 1]));
         EXPECT_EQ(level->fetchHomePoint(n), s->position());
     }
-    EXPECT_EQ(level->tasksDone, 0);
+    EXPECT_EQ(level->chromeState().tasksDone, 0);
     EXPECT_EQ(level->fetchItemMove(), 0);
     EXPECT_EQ(level->fetchItemId(), 0);
     EXPECT_EQ(level->fetchTouchActive(), 0);
     EXPECT_FLOAT_EQ(level->y(), kLift);
-    EXPECT_FLOAT_EQ(level->settingsLayer->y(), -25.f);
+    EXPECT_FLOAT_EQ(level->chromeState().settingsLayer->y(), -25.f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layout, RecycleLayoutTest, ::testing::Values(1, 2, 3));

@@ -95,7 +95,7 @@ TEST_P(RecycleDropTest, SwallowsAndBurpsOrSpitsBack) {
     EXPECT_EQ(s->zOrder(), 0);
     EXPECT_EQ(playedAt("Dustbin 2.m4a", f), 1u);
     EXPECT_EQ(playedAt("Burp.m4a", f), right ? 1u : 0u);
-    EXPECT_EQ(level->tasksDone, right ? 1 : 0);
+    EXPECT_EQ(level->chromeState().tasksDone, right ? 1 : 0);
     for (int b = 0; b < 3; ++b) EXPECT_EQ(face(b), kFaces[b][b == r.bin ? 1 : 0]) << "bin " << b + 1;
     const std::vector<std::string> logTail(logLines.end() - 3, logLines.end());
     EXPECT_EQ(logTail,
@@ -140,7 +140,7 @@ TEST_P(RecycleDropTest, SwallowsAndBurpsOrSpitsBack) {
     runTo(f + 60);
     EXPECT_EQ(face(r.bin), kFaces[r.bin][0]);
     runFrames(60);
-    EXPECT_EQ(level->tasksDone, right ? 1 : 0);
+    EXPECT_EQ(level->chromeState().tasksDone, right ? 1 : 0);
     EXPECT_EQ(s->position(), right ? dp(kMouth[r.bin]) : home);
 }
 
@@ -179,7 +179,7 @@ TEST_P(RecycleZoneOrderTest, APointInTwoZonesGoesToTheFirstOfFirstThirdSecond) {
     for (int b = 0; b < 3; ++b) EXPECT_EQ(face(b), kFaces[b][b == r.bin ? 1 : 0]) << "bin " << b + 1;
     runTo(f + 18);
     EXPECT_TRUE(near(level->item(1)->position(), dp(kMouth[r.bin])));
-    EXPECT_EQ(level->tasksDone, r.bin == 0 ? 1 : 0);
+    EXPECT_EQ(level->chromeState().tasksDone, r.bin == 0 ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Point, RecycleZoneOrderTest, ::testing::ValuesIn(kZoneRows));
@@ -194,7 +194,7 @@ TEST_F(RecycleSorting, ASecondDropDoesNotPostponeTheMouthClosing) {
     runFrames(20);
     const std::uint64_t second = dropInBin(2, 0);
     ASSERT_LT(second, first + 59);
-    EXPECT_EQ(level->tasksDone, 2);
+    EXPECT_EQ(level->chromeState().tasksDone, 2);
     runTo(first + 59);
     EXPECT_EQ(face(0), kFaces[0][1]);
     runTo(first + 60);
@@ -218,7 +218,7 @@ TEST_F(RecycleSorting, AFingerDownKeepsTheMouthOpenUntilABlinkEnds) {
     EXPECT_EQ(face(0), kFaces[0][0]);
     up(grass.x, grass.y);
     runFrames(1);
-    EXPECT_EQ(level->tasksDone, 1);
+    EXPECT_EQ(level->chromeState().tasksDone, 1);
 }
 
 // --- the slide home ---------------------------------------------------------------------------------
@@ -257,7 +257,7 @@ TEST_F(RecycleSorting, AMissSlidesHomeAndAGrabStopsTheSlide) {
     EXPECT_NE(s->position(), home);
     runTo(lifted + 60);
     EXPECT_EQ(s->position(), home);
-    EXPECT_EQ(level->tasksDone, 0);
+    EXPECT_EQ(level->chromeState().tasksDone, 0);
 }
 
 // --- the shared spot of layout 3 -----------------------------------------------------------------
@@ -287,7 +287,7 @@ TEST_F(RecycleSorting, OnTheSharedSpotBothAreLiftedAndTheFruitIsCarried) {
     EXPECT_EQ(paper2->position(), dp(486, 51));
     up(bin3.x, bin3.y);
     runFrames(1);
-    EXPECT_EQ(level->tasksDone, 1);
+    EXPECT_EQ(level->chromeState().tasksDone, 1);
     EXPECT_EQ(fruit2->zOrder(), 0);
     EXPECT_EQ(paper2->zOrder(), 50);
 }
@@ -326,7 +326,7 @@ TEST_P(RecycleLostDragTest, SendsTheItemHome) {
         cancel(over.x, over.y);
         runFrames(1);
     } else {
-        tapWith(1, centre(level->pauseItem));
+        tapWith(1, centre(level->chromeState().pauseItem));
         ASSERT_FALSE(level->isTouchEnabled());
     }
     const std::uint64_t lost = frameCount();
@@ -338,7 +338,7 @@ TEST_P(RecycleLostDragTest, SendsTheItemHome) {
     if (r.loss == Loss::PanelOpens) {
         up(over.x, over.y);
         runFrames(40);
-        tap(centre(level->panelCloseItem));
+        tap(centre(level->chromeState().panelCloseItem));
         runFrames(30);
         ASSERT_TRUE(level->isTouchEnabled());
     }
@@ -349,7 +349,7 @@ TEST_P(RecycleLostDragTest, SendsTheItemHome) {
     drag(grass.x, grass.y, over.x, over.y);
     runFrames(30);
     EXPECT_EQ(s->position(), home);
-    EXPECT_EQ(level->tasksDone, 0);
+    EXPECT_EQ(level->chromeState().tasksDone, 0);
     EXPECT_TRUE(framesOf("Dustbin 2.m4a").empty());
 }
 
@@ -423,7 +423,7 @@ TEST_F(RecycleSorting, AnItemCaughtWhileShrinkingCountsAgain) {
     ASSERT_LT(size, kU);
     const std::uint64_t again = tap(centre(s));
     EXPECT_FLOAT_EQ(s->scaleX(), size);
-    EXPECT_EQ(level->tasksDone, 2);
+    EXPECT_EQ(level->chromeState().tasksDone, 2);
     EXPECT_EQ(playedAt("Burp.m4a", again), 1u);
     runTo(again + 6);
     EXPECT_GT(bin(0)->y(), dp(200, 355).y);
@@ -444,18 +444,20 @@ TEST_F(RecycleSorting, NineRightDropsCompleteTheLevel) {
     }
     EXPECT_EQ(framesOf("Burp.m4a").size(), 9u);
     EXPECT_TRUE(framesOf("Spit.m4a").empty());
-    EXPECT_EQ(level->tasksDone, 1000);
+    EXPECT_EQ(level->chromeState().tasksDone, 1000);
     runTo(last + 59);
-    EXPECT_EQ(level->completeBackground, nullptr);
+    EXPECT_EQ(level->chromeState().completeBackground, nullptr);
     runTo(last + 60);
-    ASSERT_NE(level->completeBackground, nullptr);
+    ASSERT_NE(level->chromeState().completeBackground, nullptr);
     EXPECT_EQ(framesOf("firecraker.mp3"), std::vector<std::uint64_t>{last + 60});
     EXPECT_FALSE(level->isTouchEnabled());
-    EXPECT_FALSE(level->pauseMenu->isVisible());
+    EXPECT_FALSE(level->chromeState().pauseMenu->isVisible());
     runTo(last + 60 + 181);
-    for (eng::Sprite* star : {level->star1, level->star2, level->star3}) EXPECT_TRUE(star->isVisible());
+    for (eng::Sprite* star :
+         {level->chromeState().star1, level->chromeState().star2, level->chromeState().star3})
+        EXPECT_TRUE(star->isVisible());
 
-    const std::uint64_t pressed = tap(centre(level->nextItem));
+    const std::uint64_t pressed = tap(centre(level->chromeState().nextItem));
     runTo(pressed + 60);
     EXPECT_EQ(runningScreen(), "RecycleArea");
     runTo(pressed + 61);

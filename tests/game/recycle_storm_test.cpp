@@ -80,7 +80,8 @@ class RecycleStormTest : public RecycleHarness, public ::testing::WithParamInter
         ASSERT_LE(level->fetchItemMove(), 9);
         ASSERT_TRUE(level->fetchTouchActive() == 0 || level->fetchTouchActive() == 1);
         // At most one drop a frame, so the rule always sees the ninth.
-        ASSERT_TRUE(level->tasksDone <= 9 || level->tasksDone >= 1000) << level->tasksDone;
+        ASSERT_TRUE(level->chromeState().tasksDone <= 9 || level->chromeState().tasksDone >= 1000)
+            << level->chromeState().tasksDone;
         for (int n = 1; n <= 9; ++n) {
             eng::Sprite* s = level->item(n);
             ASSERT_EQ(s->parent(), level);
@@ -122,13 +123,15 @@ TEST_P(RecycleStormTest, LeavesTheLevelInOneSensibleState) {
         }
         if (chance(0.0005)) backKey();
         if (level && chance(level->isTouchEnabled() ? 0.0007 : 0.05)) { // open the panel; close it soon
-            const eng::Vec2 p = centre(level->isTouchEnabled() ? level->pauseItem : level->panelCloseItem);
+            const eng::Vec2 p = centre(level->isTouchEnabled() ? level->chromeState().pauseItem
+                                                               : level->chromeState().panelCloseItem);
             down(p.x, p.y, kFingers);
             up(p.x, p.y, kFingers);
         }
-        if (level && level->completeBackground && chance(0.02)) {
-            const std::array<VekButtonImage*, 4> buttons{level->homeItem, level->levelSelectItem,
-                                                         level->nextItem, level->restartItem};
+        if (level && level->chromeState().completeBackground && chance(0.02)) {
+            const std::array<VekButtonImage*, 4> buttons{
+                level->chromeState().homeItem, level->chromeState().levelSelectItem,
+                level->chromeState().nextItem, level->chromeState().restartItem};
             const eng::Vec2 p = centre(buttons[static_cast<std::size_t>(pick(4))]);
             down(p.x, p.y, kFingers);
             up(p.x, p.y, kFingers);

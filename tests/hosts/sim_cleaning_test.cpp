@@ -25,7 +25,7 @@ Room roomNow() {
     auto* room =
         scene && scene->childCount() ? dynamic_cast<CleanningView*>(scene->children().front()) : nullptr;
     if (!room) return r;
-    r.tasksDone = room->tasksDone;
+    r.tasksDone = room->chromeState().tasksDone;
     for (eng::Node* n : room->children())
         if (dynamic_cast<eng::ParticleSystem*>(n) && n->zOrder() == 15) ++r.starBursts;
     return r;

@@ -50,7 +50,7 @@ void MarketScene::pickArticle(eng::Vec2 q) {
     const CopyKind* picked = nullptr;
     int number = 0;
     for (const CopyKind& kind : kCopyKinds) {
-        std::span<eng::Sprite*> items = shelfItems(kind.category);
+        std::span<eng::Sprite* const> items = shelfItems(kind.category);
         for (std::size_t n = 1; n < items.size() && !picked; ++n) {
             if (items[n] && items[n]->boundingBox().containsPoint(q)) {
                 picked = &kind;
@@ -126,7 +126,7 @@ void MarketScene::dropCopy(eng::Vec2 q) {
 
 void MarketScene::returnCopy(eng::Node* copy) {
     --nextItemSlot;
-    std::span<eng::Vec2> homes = shelfHomes(pickedCategory);
+    std::span<const eng::Vec2> homes = shelfHomes(pickedCategory);
     const std::size_t n = static_cast<std::size_t>(draggedIndex);
     if (!copy || n < 1 || n >= homes.size()) return;
     copy->runAction(eng::Spawn::create(

@@ -48,80 +48,10 @@ class VekButtonImage;
 // The joystick's vertical offset, points; the market's initialiser sets it to 0.
 extern std::int32_t I5_Height;
 
-class MarketScene : public LevelChrome {
-  public:
-    static eng::Scene* scene() { return makeScene<MarketScene>(); }
-    MarketScene() : LevelChrome(LevelKind::Market) {}
-
-    // --- set-up, opening, input switch, per frame (MarketSetup.cpp) --------
-    void onLoad();
-    void gameStart();
-    void touchON() override;
-    void touchOFF() override;
-    void card_method(); // 1 s after the book is closed: clears the far-end latches
-    void trolly_sound_stop();
-
-    // The chrome's counters and flags, then the level's own.
-    void describeState(StateWriter& w) const override;
-
-    // --- the shopping list (MarketList.cpp) ---------------------------------
-    void MenuCardOpen();
-    void menu_close(eng::MenuItem* sender);
-    void menu_card_method(eng::MenuItem* sender);
-    void note_load();
-    void updateMenu_Partical();
-    // After an article of `category` finished landing: its row's book and
-    // note labels show what is still wanted; a complete row sparkles.
-    void updateListCount(int category);
-    // Category codes 1..5 (vegetable, fruit, toy, drink, dress); 0 for others.
-    int wantedCount(int category) const;
-    int listedArticle(int category) const;
-    bool categoryComplete(int category) const;
-
-    // --- the joystick and the drive (MarketDrive.cpp) -----------------------
-    void flying();
-    // Whether (px, py) lies in the triangle, by comparing areas; single
-    // precision with a 0.001 tolerance, as the joystick was tuned with.
-    static bool TriangleFormula(float x1, float y1, float x2, float y2, float x3, float y3, float px,
-                                float py);
-    // Area by Heron's formula; NaN for a negative product under the root.
-    static float HeronsFormula(float x1, float y1, float x2, float y2, float x3, float y3);
-
-    // --- picking articles (MarketPicking.cpp) ---------------------------------
-    // End of a landing: the copy sinks into the basket and counts for its
-    // category code 1..5 (other codes count nothing).
-    void reoderSprite(int category);
-    void trolly_Partical();
-
-    // --- the far-end check and the checkout (MarketCheckout.cpp) ------------
-    void finalMenuCardOpen();
-    void ok_method(); // one stamp, every 1 s after a passed check
-    void tapHand();
-    void coinLoad(); // one coin, every 0.5 s after the checkout tap
-    void loadBill();
-    void method_paid();
-
-    // --- the shopper figure (MarketShopper.cpp) -------------------------------
-    // Builds the figure of char_flag's look (none for other values); part of
-    // onLoad, after the trolley has been set gliding.
-    void charLoad();
-    void charMoveFirst();    // the walk-in; random faces every 5.5 s
-    void charMoveSecond();   // the walk-off when shopping starts
-    void charSetOnCounter(); // 3 s later: at the counter, random faces every 3 s
-    void CharGetPosition();  // every part's position into partHome
-    void onRandomExpression();
-    void HappyExpression(); // the normal face follows 1 s later
-    void SadExpression();   // likewise
-    void NormalExpression();
-
-    // --- touches (MarketTouch.cpp) ----------------------------------------------
-    void touchesBegan(const eng::TouchSet& touches) override;
-    void touchesMoved(const eng::TouchSet& touches) override;
-    void touchesEnded(const eng::TouchSet& touches) override;
-    // The engine ends a touch it can no longer follow: released like an
-    // ended one, except that a dragged copy always goes back to its shelf.
-    void touchesCancelled(const eng::TouchSet& touches) override;
-
+// The level's state: every node it made and every counter, flag and list
+// its rules read. MarketScene writes it under the bare names; tests and the
+// runner read it through state(), and reach a state only by playing to it.
+struct MarketState {
     static constexpr std::size_t kShelfMax = 10; // articles on the longest shelf
     // One shop category: its shelf, what the list asks of it and what of it
     // the basket holds.
@@ -136,12 +66,6 @@ class MarketScene : public LevelChrome {
         int next = 1;      // the number the next accepted article will have
         int collected = 0; // articles landed in the basket
     };
-    // The record of a category code 1..5; null for other codes.
-    const Category* category(int code) const;
-    // Shelf sprites and their home points of a category code 1..5, 1-based
-    // (element 0 empty); empty spans for other codes.
-    std::span<eng::Sprite*> shelfItems(int category);
-    std::span<eng::Vec2> shelfHomes(int category);
 
     // --- layers and scenery -------------------------------------------------------
     eng::Size winSize;
@@ -267,6 +191,94 @@ class MarketScene : public LevelChrome {
     // trolleyItems holds 100 copies (indices 1..100): once nextItemSlot
     // passes that, shelves give no more copies until a slot is freed.
     static constexpr int kTrolleyCapacity = 100;
+};
+
+class MarketScene : public LevelChrome, private MarketState {
+  public:
+    using MarketState::Category;
+    using MarketState::kShelfMax;
+    using MarketState::kTrolleyCapacity;
+
+    static eng::Scene* scene() { return makeScene<MarketScene>(); }
+    MarketScene() : LevelChrome(LevelKind::Market) {}
+    // What the level holds, to read.
+    const MarketState& state() const { return *this; }
+
+    // --- set-up, opening, input switch, per frame (MarketSetup.cpp) --------
+    void onLoad();
+    void gameStart();
+    void touchON() override;
+    void touchOFF() override;
+    void card_method(); // 1 s after the book is closed: clears the far-end latches
+    void trolly_sound_stop();
+
+    // The chrome's counters and flags, then the level's own.
+    void describeState(StateWriter& w) const override;
+
+    // --- the shopping list (MarketList.cpp) ---------------------------------
+    void MenuCardOpen();
+    void menu_close(eng::MenuItem* sender);
+    void menu_card_method(eng::MenuItem* sender);
+    void note_load();
+    void updateMenu_Partical();
+    // After an article of `category` finished landing: its row's book and
+    // note labels show what is still wanted; a complete row sparkles.
+    void updateListCount(int category);
+    // Category codes 1..5 (vegetable, fruit, toy, drink, dress); 0 for others.
+    int wantedCount(int category) const;
+    int listedArticle(int category) const;
+    bool categoryComplete(int category) const;
+
+    // --- the joystick and the drive (MarketDrive.cpp) -----------------------
+    void flying();
+    // Whether (px, py) lies in the triangle, by comparing areas; single
+    // precision with a 0.001 tolerance, as the joystick was tuned with.
+    static bool TriangleFormula(float x1, float y1, float x2, float y2, float x3, float y3, float px,
+                                float py);
+    // Area by Heron's formula; NaN for a negative product under the root.
+    static float HeronsFormula(float x1, float y1, float x2, float y2, float x3, float y3);
+
+    // --- picking articles (MarketPicking.cpp) ---------------------------------
+    // End of a landing: the copy sinks into the basket and counts for its
+    // category code 1..5 (other codes count nothing).
+    void reoderSprite(int category);
+    void trolly_Partical();
+
+    // --- the far-end check and the checkout (MarketCheckout.cpp) ------------
+    void finalMenuCardOpen();
+    void ok_method(); // one stamp, every 1 s after a passed check
+    void tapHand();
+    void coinLoad(); // one coin, every 0.5 s after the checkout tap
+    void loadBill();
+    void method_paid();
+
+    // --- the shopper figure (MarketShopper.cpp) -------------------------------
+    // Builds the figure of char_flag's look (none for other values); part of
+    // onLoad, after the trolley has been set gliding.
+    void charLoad();
+    void charMoveFirst();    // the walk-in; random faces every 5.5 s
+    void charMoveSecond();   // the walk-off when shopping starts
+    void charSetOnCounter(); // 3 s later: at the counter, random faces every 3 s
+    void CharGetPosition();  // every part's position into partHome
+    void onRandomExpression();
+    void HappyExpression(); // the normal face follows 1 s later
+    void SadExpression();   // likewise
+    void NormalExpression();
+
+    // --- touches (MarketTouch.cpp) ----------------------------------------------
+    void touchesBegan(const eng::TouchSet& touches) override;
+    void touchesMoved(const eng::TouchSet& touches) override;
+    void touchesEnded(const eng::TouchSet& touches) override;
+    // The engine ends a touch it can no longer follow: released like an
+    // ended one, except that a dragged copy always goes back to its shelf.
+    void touchesCancelled(const eng::TouchSet& touches) override;
+
+    // The record of a category code 1..5; null for other codes.
+    const Category* category(int code) const;
+    // Shelf sprites and their home points of a category code 1..5, 1-based
+    // (element 0 empty); empty spans for other codes.
+    std::span<eng::Sprite* const> shelfItems(int category) const;
+    std::span<const eng::Vec2> shelfHomes(int category) const;
 
   protected:
     void buildLevel() override;

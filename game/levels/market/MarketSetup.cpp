@@ -115,9 +115,10 @@ void MarketScene::buildLevel() {
             for (std::size_t i = 0; i < curtSprites.size(); ++i)
                 curtSprites[i] = addSprite(worldLayer, "curt.png", designPoint(kCurtX[i], kCurtY), 0, u);
         }
-        record(shelf.category)->shelfSize = shelf.count + 1;
-        std::span<eng::Sprite*> items = shelfItems(shelf.category);
-        std::span<eng::Vec2> homes = shelfHomes(shelf.category);
+        Category* c = record(shelf.category);
+        c->shelfSize = shelf.count + 1;
+        auto& items = c->items;
+        auto& homes = c->homes;
         for (std::size_t k = 1; k <= shelf.count; ++k) {
             items[k] = eng::Sprite::create(numberedImage(shelf.imagePrefix, static_cast<int>(k)));
             items[k]->setScale(u);
@@ -180,14 +181,14 @@ MarketScene::Category* MarketScene::record(int code) {
     return const_cast<Category*>(std::as_const(*this).category(code));
 }
 
-std::span<eng::Sprite*> MarketScene::shelfItems(int code) {
-    Category* c = record(code);
-    return c ? std::span<eng::Sprite*>(c->items).first(c->shelfSize) : std::span<eng::Sprite*>{};
+std::span<eng::Sprite* const> MarketScene::shelfItems(int code) const {
+    const Category* c = category(code);
+    return c ? std::span<eng::Sprite* const>(c->items).first(c->shelfSize) : std::span<eng::Sprite* const>{};
 }
 
-std::span<eng::Vec2> MarketScene::shelfHomes(int code) {
-    Category* c = record(code);
-    return c ? std::span<eng::Vec2>(c->homes).first(c->shelfSize) : std::span<eng::Vec2>{};
+std::span<const eng::Vec2> MarketScene::shelfHomes(int code) const {
+    const Category* c = category(code);
+    return c ? std::span<const eng::Vec2>(c->homes).first(c->shelfSize) : std::span<const eng::Vec2>{};
 }
 
 void MarketScene::onLoad() {
@@ -276,7 +277,7 @@ void MarketScene::levelUpdate(float) {
 // The drive, the trip's latches and counts, the list and the shopper's face.
 void MarketScene::describeState(StateWriter& w) const {
     LevelChrome::describeState(w);
-    using M = MarketScene;
+    using M = MarketState;
     // clang-format off
     static constexpr IntField<M> kFields[] = {
         {"joystickHeld", &M::joystickHeld},       {"joystickUsed", &M::joystickUsed},
@@ -293,7 +294,7 @@ void MarketScene::describeState(StateWriter& w) const {
         {"basketCount", &M::basketCount},         {"landedCount", &M::landedCount},
     };
     // clang-format on
-    writeFields(w, *this, kFields);
+    writeFields(w, state(), kFields);
     // The list and the picking's counts, in the shelves' order (vegetable,
     // fruit, drink, toy, dress); what the basket holds in the codes' order.
     struct ListNames {

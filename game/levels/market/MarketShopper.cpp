@@ -44,7 +44,7 @@ constexpr std::size_t unaddedRows() {
                                                [](const auto& r) { return r.style == PartStyle::Unadded; })));
     return most;
 }
-static_assert(unaddedRows() <= std::tuple_size_v<decltype(MarketScene::heldParts)>,
+static_assert(unaddedRows() <= std::tuple_size_v<decltype(MarketState::heldParts)>,
               "heldParts must hold every part a look never adds");
 
 eng::Vec2 startPoint(const ShopperPartRow& row) {
@@ -68,8 +68,8 @@ std::vector<std::string> eyeFrames(const char* prefix) {
 // design units in `seconds`.
 void walk(MarketScene& m, float dx, double seconds) {
     const eng::Vec2 by{dx * designScaleX(), 0.f};
-    for (MarketScene::ShopperPart p : kPartOrder)
-        if (eng::Sprite* part = m.shopperParts[p]) part->runAction(eng::MoveBy::create(seconds, by));
+    for (MarketState::ShopperPart p : kPartOrder)
+        if (eng::Sprite* part = m.state().shopperParts[p]) part->runAction(eng::MoveBy::create(seconds, by));
 }
 
 // One face. Every part first settles back on where it stands now, so faces
@@ -81,9 +81,9 @@ void showFace(MarketScene& m, Face face) {
     m.CharGetPosition();
     const float u = designScale();
     const auto kind = static_cast<std::size_t>(face);
-    auto part = [&m](MarketScene::ShopperPart p) { return m.shopperParts[p]; };
-    auto home = [&m](MarketScene::ShopperPart p) { return m.partHome[p]; };
-    using S = MarketScene;
+    auto part = [&m](MarketState::ShopperPart p) { return m.state().shopperParts[p]; };
+    auto home = [&m](MarketState::ShopperPart p) { return m.state().partHome[p]; };
+    using S = MarketState;
 
     if (eng::Sprite* s = part(S::kFace))
         s->runAction(eng::EaseBackInOut::create(eng::ScaleTo::create(kFaceStep, u)));
@@ -112,7 +112,7 @@ void showFace(MarketScene& m, Face face) {
     // The glance: happy looks left, sad looks right, and the normal face
     // looks back the other way from the last random face (after none, left).
     float glance = face == Face::Happy ? -kGlance : kGlance;
-    if (face == Face::Normal) glance = m.lastExpression == 1 ? kGlance : -kGlance;
+    if (face == Face::Normal) glance = m.state().lastExpression == 1 ? kGlance : -kGlance;
     for (S::ShopperPart p : {S::kEyeballLeft, S::kEyeballRight}) {
         eng::Sprite* s = part(p);
         if (!s) continue;

@@ -24,7 +24,7 @@ inline constexpr float kTouchLowering = 24.f; // raw points the joystick and boa
 // x < 0 stands for the win's raw middle (W / 2). The end columns are where
 // the drive puts each part back at the left and right end of the floor.
 struct TrolleyPart {
-    eng::Sprite* MarketScene::*field;
+    eng::Sprite* MarketState::*field;
     const char* image;
     float x, y;
     int z;
@@ -33,13 +33,13 @@ struct TrolleyPart {
 };
 inline constexpr float kMiddle = -1.f;
 inline constexpr std::array<TrolleyPart, 7> kTrolleyParts{{
-    {&MarketScene::trolleyShadow, "trolly_shadow.png", 560, 34, 10, 565, 4556, false},
-    {&MarketScene::trolleyBack, "trolly_1.png", kMiddle, 183, 10, 517, 4507, false},
-    {&MarketScene::trolleyFront, "trolly_2.png", kMiddle, 183, 15, 517, 4507, false},
-    {&MarketScene::wheelLeft, "trolly_tyre.png", 487, 39, 15, 492, 4483, true},
-    {&MarketScene::wheelRight, "trolly_tyre.png", 641, 39, 15, 646, 4637, true},
-    {&MarketScene::smallWheelLeft, "trolly_tyresmall.png", 515, 54, 15, 520, 4511, true},
-    {&MarketScene::smallWheelRight, "trolly_tyresmall.png", 616, 54, 15, 621, 4612, true},
+    {&MarketState::trolleyShadow, "trolly_shadow.png", 560, 34, 10, 565, 4556, false},
+    {&MarketState::trolleyBack, "trolly_1.png", kMiddle, 183, 10, 517, 4507, false},
+    {&MarketState::trolleyFront, "trolly_2.png", kMiddle, 183, 15, 517, 4507, false},
+    {&MarketState::wheelLeft, "trolly_tyre.png", 487, 39, 15, 492, 4483, true},
+    {&MarketState::wheelRight, "trolly_tyre.png", 641, 39, 15, 646, 4637, true},
+    {&MarketState::smallWheelLeft, "trolly_tyresmall.png", 515, 54, 15, 520, 4511, true},
+    {&MarketState::smallWheelRight, "trolly_tyresmall.png", 616, 54, 15, 621, 4612, true},
 }};
 inline constexpr eng::Vec2 kBasketMarker{551, 200}; // "Icon.png", scale 4 x 1.5 design scales
 inline constexpr float kLeftEnd = 512.f;            // trolley x at or past which the drive stops

@@ -21,7 +21,7 @@ enum class PartStyle : std::uint8_t {
 };
 
 struct ShopperPartRow {
-    MarketScene::ShopperPart part;
+    MarketState::ShopperPart part;
     const char* image;
     float x, y; // start point
     int z;      // unused for Unadded rows
@@ -33,7 +33,7 @@ enum class Face : std::uint8_t { Happy, Sad, Normal };
 
 struct ShopperLook {
     // Created in this order, and every walk moves them in this order.
-    std::array<ShopperPartRow, MarketScene::kShopperPartCount> parts;
+    std::array<ShopperPartRow, MarketState::kShopperPartCount> parts;
     std::array<const char*, 3> lips;    // by Face
     std::array<const char*, 3> eyebrow; // by Face
     const char* eyeFramesLeft;          // + k + ".png", k = 0..4
@@ -41,16 +41,16 @@ struct ShopperLook {
 };
 
 // The order the rows of every look follow.
-inline constexpr std::array<MarketScene::ShopperPart, MarketScene::kShopperPartCount> kPartOrder{
-    MarketScene::kBody,          MarketScene::kEarLeft,      MarketScene::kEarRight,
-    MarketScene::kFace,          MarketScene::kNose,         MarketScene::kLips,
-    MarketScene::kEyeAnimLeft,   MarketScene::kEyeAnimRight, MarketScene::kEyeWhiteLeft,
-    MarketScene::kEyeWhiteRight, MarketScene::kEyeballLeft,  MarketScene::kEyeballRight,
-    MarketScene::kEyebrow,       MarketScene::kHair,
+inline constexpr std::array<MarketState::ShopperPart, MarketState::kShopperPartCount> kPartOrder{
+    MarketState::kBody,          MarketState::kEarLeft,      MarketState::kEarRight,
+    MarketState::kFace,          MarketState::kNose,         MarketState::kLips,
+    MarketState::kEyeAnimLeft,   MarketState::kEyeAnimRight, MarketState::kEyeWhiteLeft,
+    MarketState::kEyeWhiteRight, MarketState::kEyeballLeft,  MarketState::kEyeballRight,
+    MarketState::kEyebrow,       MarketState::kHair,
 };
 
 namespace rows {
-using S = MarketScene;
+using S = MarketState;
 using P = PartStyle;
 // By char_flag - 1. Flag 1 wears the "char3" art and flag 3 the "char1" art,
 // as the level select screen names its characters.
