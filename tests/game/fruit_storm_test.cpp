@@ -65,9 +65,9 @@ class FruitStormTest : public FruitHarness, public ::testing::WithParamInterface
     }
 
     bool leavesLevel(eng::Vec2 at) const {
-        for (const eng::Node* item :
-             {static_cast<eng::Node*>(level->chromeState().panelHomeItem), static_cast<eng::Node*>(level->chromeState().panelNextItem),
-              static_cast<eng::Node*>(level->chromeState().panelLevelSelectItem)})
+        for (const eng::Node* item : {static_cast<eng::Node*>(level->chromeState().panelHomeItem),
+                                      static_cast<eng::Node*>(level->chromeState().panelNextItem),
+                                      static_cast<eng::Node*>(level->chromeState().panelLevelSelectItem)})
             if (item->worldBoundingBox().containsPoint(at)) return true;
         return false;
     }
