@@ -185,10 +185,18 @@ void LevelChrome::revealStar(eng::Sprite* star, float seconds) {
 //   n    T > 6000             T <= 6000
 //   1    star1 0.5 s          star1 0.5 s
 //   2    star2 0.1 s, stop    star2 0.5 s
-//   3    -                    star3 0.5 s, stop
+//   3    stop, no cue         star3 0.5 s, stop
+// T is read at every call, and the supermarket counts on through the
+// reveal: a count that passes 6000 between the second star and the third
+// ends the reveal at two stars. Left running, the reveal would play the
+// star cue every second for as long as the panel stays up.
 void LevelChrome::starCountTimed() {
     const int n = ++starStep;
     const int t = starCounter();
+    if (t > kThreeStarFrames && n >= 3) {
+        unschedule(&LevelChrome::starCount);
+        return;
+    }
     scheduleOnce(&SoundFile::star, kStarCueLater);
     if (t > kThreeStarFrames || n == 1) {
         if (n == 1) {

@@ -401,6 +401,29 @@ INSTANTIATE_TEST_SUITE_P(Row, StarRevealTest, ::testing::ValuesIn(kStarRows),
                              return std::string(kindName(i.param.kind)) + std::to_string(i.param.counter);
                          });
 
+// A supermarket count that passes 6000 frames between the second star and
+// the third (5822 at levelComplete: 5941 at the second, 6001 at the third)
+// ends the reveal at two stars, each grown in 0.5 s: no third star, no
+// third cue, and no star cue every second after.
+TEST_F(ChromeHarness, SupermarketRevealPassingTheLimitStopsAtTwoStars) {
+    TapLevel* level = buildOwn<TapLevel>(LevelKind::Market);
+    const ChromeState& chrome = level->chromeState();
+    level->scheduleUpdate();
+    while (chrome.frameTicks < 5822) runFrames(1);
+    level->levelComplete();
+    const std::uint64_t at = frameCount();
+    runTo(at + 120 + 30);
+    expectScale(chrome.star2, {kSx, kSy});
+    runTo(at + 180);
+    EXPECT_FALSE(level->isScheduled(&LevelChrome::starCount));
+    runTo(at + 600);
+    EXPECT_TRUE(chrome.star1->isVisible());
+    EXPECT_TRUE(chrome.star2->isVisible());
+    EXPECT_FALSE(chrome.star3->isVisible());
+    EXPECT_EQ(chrome.starStep, 3);
+    EXPECT_EQ(framesOf(Kind::EffectPlay, "Star.m4a"), (std::vector<std::uint64_t>{at + 66, at + 126}));
+}
+
 // --- the four buttons ----------------------------------------------------------------------
 
 enum class Button { Home, LevelSelect, Next, Restart };
