@@ -11,6 +11,11 @@ void Action::startWithTarget(Node* target) {
     original_ = target;
 }
 
+void Action::addFootprint(Footprint& f) const {
+    // Most actions are intervals with a few values of their own.
+    f.add(this, sizeof(ActionInterval) + 4 * sizeof(float));
+}
+
 void ActionInterval::startWithTarget(Node* target) {
     Action::startWithTarget(target);
     elapsed_ = 0;

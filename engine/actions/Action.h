@@ -20,6 +20,22 @@ class Action : public Ref {
   public:
     static constexpr int kInvalidTag = -1;
 
+    // The addresses an action and the actions inside it take, as one range.
+    // The manager reads it in ahead of the step, so the parts of a running
+    // action arrive from memory together instead of one after another as
+    // the step reaches each (after a frame's drawing has pushed them out of
+    // the cache, that wait is most of the time the actions take). Only a
+    // hint: the range may hold other data or miss the odd part.
+    struct Footprint {
+        const char* lo = nullptr;
+        const char* hi = nullptr;
+        void add(const void* p, std::size_t bytes) {
+            const char* b = static_cast<const char*>(p);
+            if (!lo || b < lo) lo = b;
+            if (!hi || b + bytes > hi) hi = b + bytes;
+        }
+    };
+
     virtual void startWithTarget(Node* target);
     // Advances by dt seconds; returns the unused remainder (0 unless done).
     virtual double step(double dt) = 0;
@@ -29,6 +45,9 @@ class Action : public Ref {
     virtual void stop() { target_ = nullptr; }
     // A fresh, unstarted copy (used by repeats and by callers that reuse one).
     virtual Action* clone() const = 0;
+    // Adds the memory this action steps through each frame; actions that
+    // hold others add theirs too.
+    virtual void addFootprint(Footprint& f) const;
 
     Node* target() const { return target_; }
     Node* originalTarget() const { return original_; }

@@ -9,6 +9,25 @@
 
 namespace eng {
 
+namespace {
+
+// An action whose parts lie further apart than this (made at different
+// times, say) is not read in ahead: most of the range would be other data.
+constexpr std::size_t kHotSpan = 4096;
+// How many entries ahead the pass reads: far enough for memory to answer
+// before the step gets there, near enough that what came in is still cached.
+constexpr std::size_t kAhead = 4;
+constexpr std::uintptr_t kLine = 64;
+
+void readAhead(const void* p, std::size_t bytes) {
+    if (!p || bytes == 0) return;
+    const auto from = reinterpret_cast<std::uintptr_t>(p) & ~(kLine - 1);
+    const auto to = reinterpret_cast<std::uintptr_t>(p) + bytes;
+    for (std::uintptr_t a = from; a < to; a += kLine) __builtin_prefetch(reinterpret_cast<const void*>(a));
+}
+
+} // namespace
+
 ActionManager::ActionManager() {
     // Enough for a busy screen, so steady frames never grow the vectors.
     entries_.reserve(256);
@@ -26,12 +45,16 @@ void ActionManager::addAction(Action* action, Node* target) {
     // One action object runs on one target at a time; a second run of the
     // same object would share its progress, so it is refused.
     if (action->manager_)
-        return misuse(
-            "ActionManager::addAction running",
-            "ActionManager::addAction: the action is running already; run a clone() of it instead");
+        return misuse("ActionManager::addAction running",
+                      "ActionManager::addAction: the action is running already; run a clone() of it instead");
     action->manager_ = this;
     action->entry_ = entries_.size();
-    entries_.push_back(Entry{RefPtr<Action>(action), RefPtr<Node>(target), frame_, true});
+    Action::Footprint f;
+    action->addFootprint(f);
+    const auto span = static_cast<std::size_t>(f.hi - f.lo);
+    const bool near = span <= kHotSpan;
+    entries_.push_back(Entry{RefPtr<Action>(action), RefPtr<Node>(target), frame_, near ? f.lo : nullptr,
+                             near ? static_cast<std::uint32_t>(span) : 0u, true});
     OnTarget& on = byTarget_[target];
     action->prevOnTarget_ = on.last;
     action->nextOnTarget_ = nullptr;
@@ -130,6 +153,11 @@ void ActionManager::update(double dt) {
     // very pass) carries this frame's number and waits for the next frame.
     const std::size_t n = entries_.size();
     for (std::size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) {
+            const Entry& ahead = entries_[i + kAhead];
+            readAhead(ahead.hot, ahead.hotBytes);
+            readAhead(ahead.target.get(), sizeof(Node));
+        }
         {
             const Entry& e = entries_[i];
             if (!e.alive || e.addedFrame >= frame_ || e.target->paused_) continue;

@@ -52,6 +52,10 @@ class ActionManager {
         RefPtr<Action> action; // both null once the entry is dead
         RefPtr<Node> target;
         std::uint64_t addedFrame;
+        // The action's footprint, read in ahead of its step (none when it
+        // is too spread out to be worth it).
+        const char* hot;
+        std::uint32_t hotBytes;
         bool alive;
     };
     // A target's running actions, linked through the actions themselves.

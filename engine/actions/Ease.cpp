@@ -38,6 +38,11 @@ void ActionEase::stop() {
     ActionInterval::stop();
 }
 
+void ActionEase::addFootprint(Footprint& f) const {
+    f.add(this, sizeof(*this));
+    inner_->addFootprint(f);
+}
+
 EaseIn* EaseIn::create(FiniteTimeAction* action, float rate) {
     auto* a = new EaseIn(action, rate);
     a->autorelease();

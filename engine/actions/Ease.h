@@ -21,6 +21,7 @@ class ActionEase : public ActionInterval {
     void update(float t) override;
     void stop() override;
     ActionEase* clone() const override = 0;
+    void addFootprint(Footprint& f) const override;
 
     FiniteTimeAction* inner() const { return inner_.get(); }
     // The curve: progress of the inner action at progress t of this one.

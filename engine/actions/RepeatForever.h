@@ -18,6 +18,7 @@ class RepeatForever : public ActionInterval {
     bool isDone() const override { return false; }
     void stop() override;
     RepeatForever* clone() const override;
+    void addFootprint(Footprint& f) const override;
 
     FiniteTimeAction* inner() const { return inner_.get(); }
 
