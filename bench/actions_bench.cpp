@@ -3,6 +3,7 @@
 // its times against N: linear set-up reads "O(N)" with a flat time per item.
 // Only the manager's work is timed: the nodes and actions are made before,
 // and what the case leaves behind is cleared after, with the clock stopped.
+#include "engine/actions/ActionManager.h"
 #include "engine/actions/MoveBy.h"
 #include "engine/core/Ref.h"
 #include "engine/nodes/Node.h"

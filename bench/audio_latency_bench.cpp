@@ -35,6 +35,7 @@
 // BM_PreloadPack decodes the pack's effects as the player does at start-up
 // and reports what they hold: MB kept (mono sources kept as one channel)
 // against MB as the decoder hands them over (stereo floats).
+#include "engine/audio/AudioEngine.h"
 #include "engine/audio/PackEffects.h"
 #include "engine/audio/backends/SdlAudioDevice.h"
 #include "engine/nodes/Menu.h"

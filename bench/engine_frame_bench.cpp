@@ -1,6 +1,7 @@
 // Cost of one engine frame under load: 1,000 sprites each running a looping
 // sequence of eased actions, and 50 particle emitters. Compare the two
 // within one run; absolute times depend on the machine.
+#include "engine/actions/ActionManager.h"
 #include "engine/actions/Ease.h"
 #include "engine/actions/MoveTo.h"
 #include "engine/actions/RepeatForever.h"

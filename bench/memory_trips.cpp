@@ -26,14 +26,15 @@
 // run it under xvfb-run, e.g.
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/release/memory_trips
 #include "engine/core/Clock.h"
+#include "engine/core/Random.h"
 #include "engine/nodes/Scene.h"
 #include "engine/platform/Engine.h"
 #include "engine/render/backends/SdlRenderer.h"
 #include "hosts/common/GameEntry.h"
 #include "hosts/common/HostArgs.h"
 #include "hosts/common/MallocPolicy.h"
-#include "hosts/sim/Script.h"
 #include "hosts/sim/GameDriver.h"
+#include "hosts/sim/Script.h"
 #include "hosts/sim/TraceWriter.h"
 
 #ifdef CHORES_HAVE_SDL_AUDIO

@@ -21,6 +21,7 @@
 #include "engine/platform/Engine.h"
 #include "engine/render/backends/Painter.h"
 #include "engine/render/backends/SdlRenderer.h"
+#include "engine/resources/TextureCache.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>

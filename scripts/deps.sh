@@ -8,6 +8,8 @@ PACKAGES=(
   # toolchain and build; clang builds the runner a second time, for CI to
   # check that both compilers' runners play a script alike
   build-essential cmake ninja-build pkg-config git clang
+  # a compiler cache shared by every build folder and clone of the machine
+  ccache
   # engine
   libtinyxml2-dev zlib1g-dev libpng-dev
   # tests and benchmarks

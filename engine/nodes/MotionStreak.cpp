@@ -1,6 +1,7 @@
 #include "engine/nodes/MotionStreak.h"
 
 #include "engine/platform/Engine.h"
+#include "engine/resources/TextureCache.h"
 
 #include <algorithm>
 #include <cmath>

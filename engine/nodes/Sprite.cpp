@@ -2,6 +2,7 @@
 
 #include "engine/platform/Engine.h"
 #include "engine/resources/Texture.h"
+#include "engine/resources/TextureCache.h"
 
 namespace eng {
 

@@ -1,9 +1,18 @@
 #include "engine/platform/Engine.h"
 
+#include "engine/actions/ActionManager.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudioDevice.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/input/TouchDispatcher.h"
 #include "engine/nodes/Scene.h"
+#include "engine/platform/Notifications.h"
 #include "engine/render/Renderer.h"
+#include "engine/resources/AssetPaths.h"
+#include "engine/resources/SettingsStore.h"
+#include "engine/resources/TextureCache.h"
+#include "engine/scheduler/Scheduler.h"
 
 #include <cassert>
 #include <cstdlib>
@@ -40,12 +49,12 @@ void Engine::destroy() {
     e->running_.reset();
     e->next_.reset();
     e->touches_.clear();
-    e->touchDispatcher_.clear();
-    e->backKeys_.clear();
-    e->actions_.clear();
+    e->touchDispatcher_->clear();
+    e->backKeys_->clear();
+    e->actions_->clear();
     AutoreleasePool::drain();
-    e->actions_.clear();
-    e->scheduler_.clear();
+    e->actions_->clear();
+    e->scheduler_->clear();
     gEngine = nullptr; // nothing may reach the engine while it is torn down
     delete e;
 }
@@ -60,14 +69,19 @@ Engine& Engine::get() {
 }
 
 Engine::Engine(EngineConfig config)
-    : audio_(), settings_(config.settingsPath), textures_(assets_), random_(config.seed),
-      effectsRandom_(config.seed ^ 0x9e3779b97f4a7c15ULL),
+    : assets_(std::make_unique<AssetPaths>()), scheduler_(std::make_unique<Scheduler>()),
+      actions_(std::make_unique<ActionManager>()), touchDispatcher_(std::make_unique<TouchDispatcher>()),
+      backKeys_(std::make_unique<BackKeyDispatcher>()), audio_(),
+      settings_(std::make_unique<SettingsStore>(config.settingsPath)),
+      textures_(std::make_unique<TextureCache>(*assets_)), random_(std::make_unique<Random>(config.seed)),
+      effectsRandom_(std::make_unique<Random>(config.seed ^ 0x9e3779b97f4a7c15ULL)),
+      platformRandom_(std::make_unique<PlatformRandom>()),
       clock_(config.clock ? std::move(config.clock) : std::make_unique<SystemClock>()),
-      frameCount_(config.framesBefore) {
-    assets_.setRoots(std::move(config.assetRoots));
-    textures_.setExpectedSizes(std::move(config.imageSizes));
-    audio_ = std::make_unique<AudioEngine>(orRecording(std::move(config.audio)), assets_);
-    scheduler_.setActionManager(&actions_);
+      notifications_(std::make_unique<Notifications>()), frameCount_(config.framesBefore) {
+    assets_->setRoots(std::move(config.assetRoots));
+    textures_->setExpectedSizes(std::move(config.imageSizes));
+    audio_ = std::make_unique<AudioEngine>(orRecording(std::move(config.audio)), *assets_);
+    scheduler_->setActionManager(actions_.get());
     input_.reserve(64);
     inputScratch_.reserve(64);
 }
@@ -101,7 +115,7 @@ bool Engine::applySceneChange() {
         // action and timer, then let it go.
         if (old->isRunning()) old->onExit();
         old->cleanup();
-        actions_.removeActionsOutside(incoming.get());
+        actions_->removeActionsOutside(incoming.get());
     }
     running_ = incoming;
     running_->onEnter();
@@ -137,18 +151,18 @@ void Engine::startAnimation() {
 bool Engine::frame() {
     if (!animating_) return false;
     ++frameCount_;
-    scheduler_.beginFrame(frameCount_);
-    actions_.beginFrame(frameCount_);
+    scheduler_->beginFrame(frameCount_);
+    actions_->beginFrame(frameCount_);
     // The old scene's images go before the new scene's are first drawn:
     // those of its nodes that are gone go now, those of nodes its actions
     // kept until the pool lets them go at the end of this frame.
     const bool newScene = applySceneChange();
-    if (newScene) textures_.releaseUnused();
+    if (newScene) textures_->releaseUnused();
     deliverInput();
-    if (!paused_) scheduler_.update(kFrameTime);
+    if (!paused_) scheduler_->update(kFrameTime);
     if (renderer_) renderer_->draw(running_.get());
     AutoreleasePool::drain();
-    if (newScene) textures_.releaseUnused();
+    if (newScene) textures_->releaseUnused();
     return true;
 }
 
@@ -172,7 +186,7 @@ void Engine::setDesignResolution(float w, float h, ResolutionPolicy) {
 
 void Engine::updateDrawScale() {
     if (frame_.width > 0 && frame_.height > 0 && win_.width > 0 && win_.height > 0)
-        textures_.setDrawScale(frame_.width / win_.width, frame_.height / win_.height);
+        textures_->setDrawScale(frame_.width / win_.width, frame_.height / win_.height);
 }
 
 Vec2 Engine::convertToGL(Vec2 view) const {
@@ -189,7 +203,7 @@ Vec2 Engine::convertToUI(Vec2 world) const {
 }
 
 void Engine::restoreGraphics() {
-    textures_.dropRendererHandles();
+    textures_->dropRendererHandles();
     if (renderer_) renderer_->restoreGraphics();
 }
 
@@ -216,7 +230,7 @@ void Engine::deliverInput() {
     inputScratch_.swap(input_);
     for (const InputEvent& e : inputScratch_) {
         if (e.kind == InputEvent::Back)
-            backKeys_.dispatch();
+            backKeys_->dispatch();
         else
             deliverTouch(e);
     }
@@ -234,7 +248,7 @@ void Engine::deliverTouch(const InputEvent& e) {
             touches_.erase(it);
             old->moveTo(e.view);
             dispatchOne(TouchPhase::Cancelled, old.get());
-            touchDispatcher_.forget(old.get());
+            touchDispatcher_->forget(old.get());
         }
         if (touches_.size() >= kMaxTouches) return;
         auto* t = new Touch(e.id, e.view);
@@ -256,7 +270,7 @@ void Engine::deliverTouch(const InputEvent& e) {
         touches_.erase(it);
         t->moveTo(e.view);
         dispatchOne(e.kind == InputEvent::Up ? TouchPhase::Ended : TouchPhase::Cancelled, t.get());
-        touchDispatcher_.forget(t.get());
+        touchDispatcher_->forget(t.get());
         break;
     }
     case InputEvent::Back:
@@ -268,7 +282,7 @@ void Engine::dispatchOne(TouchPhase phase, Touch* t) {
     // One reused set: a drag delivers a move every frame, which must not
     // allocate.
     oneTouch_.assign(1, t);
-    touchDispatcher_.dispatch(phase, oneTouch_);
+    touchDispatcher_->dispatch(phase, oneTouch_);
 }
 
 std::string gameClassName(const Node* node) {

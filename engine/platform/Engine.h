@@ -12,20 +12,13 @@
 //      references held.
 // A paused engine still delivers input. A stopped frame loop runs no frames
 // at all; queued input then waits for the loop to start again.
-#include "engine/actions/ActionManager.h"
 #include "engine/audio/AudioDevice.h"
-#include "engine/audio/AudioEngine.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Geometry.h"
-#include "engine/core/Random.h"
-#include "engine/input/TouchDispatcher.h"
-#include "engine/platform/Notifications.h"
-#include "engine/resources/AssetPaths.h"
-#include "engine/resources/SettingsStore.h"
-#include "engine/resources/TextureCache.h"
-#include "engine/scheduler/Scheduler.h"
+#include "engine/core/Ref.h"
+#include "engine/resources/ImageSizes.h"
 
-#include <functional>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -33,9 +26,24 @@
 
 namespace eng {
 
+// The services it hands out, by name only: a file includes the header of
+// each service it uses, so a change to one rebuilds only its users.
+class ActionManager;
+class AssetPaths;
+class AudioEngine;
+class BackKeyDispatcher;
 class Node;
+class Notifications;
+class PlatformRandom;
+class Random;
 class Renderer;
 class Scene;
+class Scheduler;
+class SettingsStore;
+class TextureCache;
+class Touch;
+class TouchDispatcher;
+enum class TouchPhase;
 
 enum class ResolutionPolicy { ExactFit };
 
@@ -123,21 +131,21 @@ class Engine {
     static constexpr std::size_t kMaxTouches = 10;
 
     // --- services ------------------------------------------------------------
-    Scheduler& scheduler() { return scheduler_; }
-    ActionManager& actionManager() { return actions_; }
-    TouchDispatcher& touchDispatcher() { return touchDispatcher_; }
-    BackKeyDispatcher& backKeyDispatcher() { return backKeys_; }
+    Scheduler& scheduler() { return *scheduler_; }
+    ActionManager& actionManager() { return *actions_; }
+    TouchDispatcher& touchDispatcher() { return *touchDispatcher_; }
+    BackKeyDispatcher& backKeyDispatcher() { return *backKeys_; }
     AudioEngine& audio() { return *audio_; }
-    SettingsStore& settings() { return settings_; }
-    TextureCache& textures() { return textures_; }
-    AssetPaths& assets() { return assets_; }
-    Random& random() { return random_; }
+    SettingsStore& settings() { return *settings_; }
+    TextureCache& textures() { return *textures_; }
+    AssetPaths& assets() { return *assets_; }
+    Random& random() { return *random_; }
     // Separate stream for visual noise (particles), so effects never shift
     // the game's own draws.
-    Random& effectsRandom() { return effectsRandom_; }
-    PlatformRandom& platformRandom() { return platformRandom_; }
+    Random& effectsRandom() { return *effectsRandom_; }
+    PlatformRandom& platformRandom() { return *platformRandom_; }
     const Clock& clock() const { return *clock_; }
-    Notifications& notifications() { return notifications_; }
+    Notifications& notifications() { return *notifications_; }
 
     void setRenderer(Renderer* r) { renderer_ = r; }
     Renderer* renderer() const { return renderer_; }
@@ -158,19 +166,21 @@ class Engine {
     void deliverTouch(const InputEvent& e);
     void dispatchOne(TouchPhase phase, Touch* t);
 
-    AssetPaths assets_;
-    Scheduler scheduler_;
-    ActionManager actions_;
-    TouchDispatcher touchDispatcher_;
-    BackKeyDispatcher backKeys_;
+    // Made in this order, destroyed in the reverse one: the texture cache
+    // and the sound hold on to the asset paths.
+    std::unique_ptr<AssetPaths> assets_;
+    std::unique_ptr<Scheduler> scheduler_;
+    std::unique_ptr<ActionManager> actions_;
+    std::unique_ptr<TouchDispatcher> touchDispatcher_;
+    std::unique_ptr<BackKeyDispatcher> backKeys_;
     std::unique_ptr<AudioEngine> audio_;
-    SettingsStore settings_;
-    TextureCache textures_;
-    Random random_;
-    Random effectsRandom_;
-    PlatformRandom platformRandom_;
+    std::unique_ptr<SettingsStore> settings_;
+    std::unique_ptr<TextureCache> textures_;
+    std::unique_ptr<Random> random_;
+    std::unique_ptr<Random> effectsRandom_;
+    std::unique_ptr<PlatformRandom> platformRandom_;
     std::unique_ptr<Clock> clock_;
-    Notifications notifications_;
+    std::unique_ptr<Notifications> notifications_;
     Renderer* renderer_ = nullptr;
     EngineObserver* observer_ = nullptr;
 
@@ -188,7 +198,7 @@ class Engine {
     std::vector<InputEvent> input_;
     std::vector<InputEvent> inputScratch_;
     std::map<int, RefPtr<Touch>> touches_;
-    TouchSet oneTouch_ = TouchSet(1, nullptr);
+    std::vector<Touch*> oneTouch_ = std::vector<Touch*>(1, nullptr);
 };
 
 // The game-side class name of a node ("HelloWorld"), or "" for the

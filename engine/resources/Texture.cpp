@@ -44,6 +44,21 @@ std::string standInText(PixelSize s) {
     return "a " + sizeText(s) + " stand-in instead";
 }
 
+// One file decoded, its sides over `kept` averaged down (a smaller side
+// stays); the result's size is that of `rgba`.
+PngRead decodeKept(const std::string& file, PixelSize kept, std::vector<std::uint8_t>& rgba) {
+    PngRead r = readImage(file, &rgba);
+    if (!r.ok()) return r;
+    const PixelSize keep{kept.width > 0 ? std::min(r.width, kept.width) : r.width,
+                         kept.height > 0 ? std::min(r.height, kept.height) : r.height};
+    if (keep.width != r.width || keep.height != r.height) {
+        rgba = downscaleRgba(rgba, {r.width, r.height}, keep);
+        r.width = keep.width;
+        r.height = keep.height;
+    }
+    return r;
+}
+
 } // namespace
 
 Texture::Texture(std::string name, std::vector<std::string> files, PixelSize pixels, PixelSize shown)
@@ -107,15 +122,10 @@ const std::vector<std::uint8_t>& Texture::pixels() const {
     std::vector<BadFile> bad;
     while (!files_.empty()) {
         std::vector<std::uint8_t> rgba;
-        const PngRead r = readImage(files_.front(), &rgba);
+        const PngRead r = decodeKept(files_.front(), kept_, rgba);
         if (r.ok()) {
             if (!bad.empty()) report(bad, "\"" + files_.front() + "\" instead");
-            // Sides over the kept size are averaged down; a smaller side stays.
-            const PixelSize keep{kept_.width > 0 ? std::min(r.width, kept_.width) : r.width,
-                                 kept_.height > 0 ? std::min(r.height, kept_.height) : r.height};
-            if (keep.width != r.width || keep.height != r.height)
-                rgba = downscaleRgba(rgba, {r.width, r.height}, keep);
-            pixelSize_ = keep;
+            pixelSize_ = {r.width, r.height};
             pixels_ = std::move(rgba);
             return pixels_;
         }
@@ -127,6 +137,25 @@ const std::vector<std::uint8_t>& Texture::pixels() const {
     pixelSize_ = shown_;
     pixels_ = StandInImage::pixels(shown_.width, shown_.height);
     return pixels_;
+}
+
+Texture::Decoded Texture::decodeAhead() const {
+    Decoded d;
+    if (holds_ || !valid() || files_.empty()) return d;
+    const PngRead r = decodeKept(files_.front(), kept_, d.rgba);
+    if (r.ok())
+        d.size = {r.width, r.height};
+    else
+        d.rgba.clear();
+    return d;
+}
+
+void Texture::adopt(Decoded decoded) const {
+    if (holds_ || decoded.rgba.empty()) return;
+    decoded_ = true;
+    holds_ = true;
+    pixelSize_ = decoded.size;
+    pixels_ = std::move(decoded.rgba);
 }
 
 void Texture::releasePixels() {

@@ -56,6 +56,19 @@ class Texture : public Ref {
     bool decoded() const { return decoded_; }
     // Whether the pixels are in memory now.
     bool holdsPixels() const { return holds_; }
+    // The first decode of pixels() in two steps, for a caller that decodes
+    // many textures at once on several threads. decodeAhead() reads and
+    // decodes the file in use and changes nothing, so several textures may
+    // be decoded side by side (while no one changes them); adopt() then
+    // keeps the result as pixels() would have, on the texture's own thread.
+    // A file that does not decode gives an empty result, which adopt()
+    // ignores: pixels() then tries the next root's file and reports each.
+    struct Decoded {
+        PixelSize size;
+        std::vector<std::uint8_t> rgba; // size.width*size.height*4 bytes, or empty
+    };
+    Decoded decodeAhead() const;
+    void adopt(Decoded decoded) const;
     // Lets go of the pixels for someone who keeps a copy (the renderer, once
     // it uploaded them); pixels() decodes them again if asked. Pixels made in
     // memory have no file to come back from and stay.

@@ -1,6 +1,7 @@
 #include "game/app/GameEntry.h"
 
 #include "engine/platform/Engine.h"
+#include "engine/platform/Notifications.h"
 #include "game/app/AppShell.h"
 #include "game/app/Globals.h"
 #include "game/app/ScreenRegistry.h"

@@ -1,5 +1,6 @@
 #include "game/app/SoundSwitch.h"
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/platform/Engine.h"
 #include "game/app/Globals.h"
 

@@ -1,6 +1,8 @@
 #include "game/chrome/LevelChrome.h"
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/platform/Engine.h"
+#include "engine/resources/SettingsStore.h"
 #include "game/app/Globals.h"
 #include "game/app/SettingsKeys.h"
 #include "game/app/SoundSwitch.h"

@@ -1,6 +1,7 @@
 // Level completion of every level: the rule, the celebration, the star
 // rating and the level-complete panel's buttons.
 #include "engine/actions/ScaleTo.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/Engine.h"

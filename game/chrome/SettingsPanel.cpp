@@ -1,4 +1,5 @@
 // The pause button and the settings panel of every level.
+#include "engine/audio/AudioEngine.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/Engine.h"
 #include "game/app/DesignFrame.h"

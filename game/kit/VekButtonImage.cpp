@@ -3,6 +3,7 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/Engine.h"
 #include "engine/resources/Texture.h"
+#include "engine/resources/TextureCache.h"
 
 namespace chores {
 

@@ -1,8 +1,11 @@
 #include "game/screens/LevelScreen.h"
 
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/Random.h"
 #include "engine/input/Touch.h"
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/platform/Engine.h"
+#include "engine/resources/SettingsStore.h"
 #include "game/app/DesignFrame.h"
 #include "game/app/Globals.h"
 #include "game/app/ScreenRegistry.h"

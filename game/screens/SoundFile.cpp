@@ -1,5 +1,6 @@
 #include "game/screens/SoundFile.h"
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/platform/Engine.h"
 
 namespace chores {

@@ -1,6 +1,7 @@
 #include "hosts/android/PhoneSession.h"
 
 #include "engine/core/Clock.h"
+#include "engine/core/Random.h"
 #include "engine/nodes/Scene.h"
 #include "engine/platform/Engine.h"
 #include "hosts/android/SilentAudioDevice.h"

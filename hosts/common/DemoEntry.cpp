@@ -3,8 +3,11 @@
 // a later native start only restores graphics and tells the screens.
 #include "hosts/common/DemoEntry.h"
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Engine.h"
+#include "engine/platform/Notifications.h"
+#include "engine/resources/SettingsStore.h"
 #include "hosts/common/DemoScene.h"
 
 namespace chores::host {

@@ -1,10 +1,12 @@
 #include "hosts/desktop/Player.h"
 #include "hosts/common/HostArgs.h"
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/audio/PackEffects.h"
 #include "engine/audio/RecordingAudioDevice.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/platform/Engine.h"
 #include "engine/render/backends/SdlRenderer.h"
 #include "hosts/common/GameEntry.h"

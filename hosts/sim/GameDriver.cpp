@@ -1,5 +1,7 @@
 #include "hosts/sim/GameDriver.h"
 
+#include "engine/core/Random.h"
+#include "engine/resources/SettingsStore.h"
 #include "game/app/Globals.h"
 #include "hosts/sim/JsonReader.h"
 #include "hosts/sim/SceneDump.h"
@@ -79,19 +81,23 @@ void GameDriver::surface() {
     if (entry_) entry_->nativeStart(width_, height_);
 }
 
-std::optional<std::string> GameDriver::check(const Expectation& e) const {
-    eng::Engine& eng = engine();
-    const std::string text = dumpScene(eng);
-    const std::optional<Json> dump = JsonReader::parse(text);
-    if (!dump) return "the scene dump is not JSON";
-    const eng::SettingsStore& store = eng.settings();
+GameDriver::SceneReading GameDriver::read() const {
+    SceneReading r;
+    r.text = dumpScene(engine());
+    r.dump = JsonReader::parse(r.text);
+    return r;
+}
+
+std::optional<std::string> GameDriver::check(const Expectation& e, const SceneReading& now) const {
+    if (!now.dump) return "the scene dump is not JSON";
+    const eng::SettingsStore& store = engine().settings();
     const auto settings = [&store](const std::string& key) -> std::optional<bool> {
         // A key never written reads as the fallback, whichever it is.
         const bool asFalse = store.getBool(key, false);
         if (asFalse != store.getBool(key, true)) return std::nullopt;
         return asFalse;
     };
-    return checkExpectation(e, *dump, text, settings);
+    return checkExpectation(e, *now.dump, now.text, settings);
 }
 
 GameDriver::TouchFn GameDriver::touchFor(ScriptCommand::Op op) {

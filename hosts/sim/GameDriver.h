@@ -64,9 +64,18 @@ class GameDriver {
     void background();
     void foreground();
     void surface();
-    // Empty when `e` holds on the scene now (read from the JSON a dump would
-    // write); else what was there instead.
-    std::optional<std::string> check(const Expectation& e) const;
+    // The scene as a dump would write it now, and that read as JSON (empty
+    // when it is not JSON). Until the next command it stays what checks see,
+    // so a run of them reads it once.
+    struct SceneReading {
+        std::string text;
+        std::optional<Json> dump;
+    };
+    SceneReading read() const;
+    // Empty when `e` holds on the scene now, or as `now` read it; else what
+    // was there instead.
+    std::optional<std::string> check(const Expectation& e) const { return check(e, read()); }
+    std::optional<std::string> check(const Expectation& e, const SceneReading& now) const;
 
     // Plays one command of a script that changes the game: frames, touches,
     // back, background, foreground, surface. False (nothing done) for the

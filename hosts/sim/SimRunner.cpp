@@ -120,6 +120,8 @@ class Player {
 
     // Returns kExitOk, or the status the failing command ends the run with.
     int play(const ScriptCommand& c) {
+        // Anything but a check may change what the next check reads.
+        if (c.op != Op::Expect) reading_.reset();
         if (launcher_.driver().play(c)) return kExitOk;
         switch (c.op) {
         case Op::Dump:
@@ -163,7 +165,8 @@ class Player {
     }
 
     int expect(const ScriptCommand& c) {
-        const std::optional<std::string> failure = launcher_.driver().check(c.expect);
+        if (!reading_) reading_ = launcher_.driver().read();
+        const std::optional<std::string> failure = launcher_.driver().check(c.expect, *reading_);
         if (!failure) return kExitOk;
         err_ << "line " << c.line << ": " << *failure << "\n";
         trace_.expectFailed(c.line, *failure);
@@ -197,6 +200,8 @@ class Player {
     Launcher& launcher_;
     TraceWriter& trace_;
     std::ostream& err_;
+    // The scene as the checks since the last other command read it.
+    std::optional<GameDriver::SceneReading> reading_;
 };
 
 // The --settings file, when it cannot be one: a folder, something other

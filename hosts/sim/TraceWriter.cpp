@@ -1,7 +1,10 @@
 #include "hosts/sim/TraceWriter.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/nodes/Scene.h"
+#include "engine/platform/Notifications.h"
+#include "engine/resources/SettingsStore.h"
 #include "hosts/sim/Json.h"
 
 #include <cerrno>

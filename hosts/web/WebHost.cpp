@@ -1,7 +1,9 @@
 #include "hosts/web/WebHost.h"
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/audio/PackEffects.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/platform/Engine.h"
 #include "hosts/common/GameEntry.h"
 #include "hosts/common/QuotedText.h"

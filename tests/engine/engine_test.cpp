@@ -1,10 +1,12 @@
 // The frame: order of its steps, pause versus a stopped loop, the observer,
 // the two random sources, the design frame before and after it is set.
+#include "engine/core/Random.h"
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/Scene.h"
 #include "engine/render/Renderer.h"
 #include "support/EngineFixture.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -115,15 +117,20 @@ TEST_F(EngineTest, RandomSourcesAreSeededAndIndependent) {
     engine = &Engine::get();
 }
 
-TEST_F(EngineTest, PlatformGeneratorRepeatsAfterReseeding) {
-    PlatformRandom p;
-    p.seed(1000);
-    const int first = p.next();
-    const int second = p.next();
-    p.seed(1000);
-    EXPECT_EQ(p.next(), first);
-    EXPECT_EQ(p.next(), second);
-    EXPECT_GE(first, 0);
+// Callers take its values modulo a count (the trail colours), so they must
+// never be negative, and a reseed must start the same sequence again.
+TEST_F(EngineTest, PlatformGeneratorRepeatsAfterReseedingAndStaysNonNegative) {
+    for (const std::uint32_t s : {0u, 1u, 1000u, 2147483646u, 2147483647u, 4294967295u}) {
+        SCOPED_TRACE(s);
+        PlatformRandom p;
+        p.seed(s);
+        std::vector<std::int32_t> drawn;
+        for (int i = 0; i < 1000; ++i) drawn.push_back(p.next());
+        EXPECT_GE(*std::min_element(drawn.begin(), drawn.end()), 0);
+        EXPECT_NE(std::count(drawn.begin(), drawn.end(), drawn.front()), 1000); // not stuck
+        p.seed(s);
+        for (const std::int32_t v : drawn) ASSERT_EQ(p.next(), v);
+    }
 }
 
 // A watcher sees each value handed out, as the caller gets it; seeding

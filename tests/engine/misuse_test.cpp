@@ -1,10 +1,12 @@
 // A caller's mistake at the engine's public calls: refused, said once in the
 // log with what to do instead, and the engine left as it was (the node tree,
 // the handler lists, the timers and actions, the scene and design frame).
+#include "engine/actions/ActionManager.h"
 #include "engine/actions/MoveBy.h"
 #include "engine/core/Log.h"
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/Scene.h"
+#include "engine/platform/Notifications.h"
 #include "support/EngineFixture.h"
 
 #include <functional>

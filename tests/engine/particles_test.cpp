@@ -5,6 +5,7 @@
 #include "engine/resources/ParticleDefinition.h"
 #include "engine/resources/Plist.h"
 #include "engine/resources/Texture.h"
+#include "engine/resources/TextureCache.h"
 #include "tests/support/DamagedFiles.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/TempDir.h"

@@ -2,6 +2,8 @@
 // re-creation, background and foreground, the start class, the design frame
 // and the scene factory.
 #include "engine/nodes/Layer.h"
+#include "engine/platform/Notifications.h"
+#include "engine/resources/SettingsStore.h"
 #include "game/app/AppShell.h"
 #include "game/app/DesignFrame.h"
 #include "game/app/GameEntry.h"

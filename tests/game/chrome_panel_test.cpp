@@ -2,7 +2,9 @@
 // and closes (frame by frame), what each of its buttons does, the sound
 // switch and the back key.
 #include "engine/actions/DelayTime.h"
+#include "engine/resources/SettingsStore.h"
 #include "game/app/SettingsKeys.h"
+#include "game/levels/market/MarketScene.h"
 #include "tests/game/chrome_fixture.h"
 
 namespace chores::test {
@@ -511,6 +513,43 @@ TEST_P(PanelTest, SoundSwitchesOffAndOn) {
     EXPECT_FLOAT_EQ(soundsOf(Kind::MusicVolume).back().event.value, 5.f);
     ASSERT_EQ(eventsAt(Kind::EffectsVolume, on), 1u);
     EXPECT_FLOAT_EQ(soundsOf(Kind::EffectsVolume).back().event.value, 1.f);
+}
+
+// --- the supermarket itself ------------------------------------------------------------------
+
+// The real level, not the stand-in: while its panel is open the hand hint
+// is put away and the book button takes no touches, as a child shopping
+// sees. Hints that bob put themselves back at once, so the hand is looked at
+// once the list has been read, when it rests off screen without a bob.
+class MarketPanelTest : public ChromeHarness {};
+
+TEST_F(MarketPanelTest, HidesItsHandAndSwitchesItsBookButtonOffWhileOpen) {
+    start<MarketScene>();
+    runTo(360); // input opens 6 s after the first frame
+    eng::Sprite* board = sprite("menucard.png");
+    ASSERT_NE(board, nullptr);
+    const eng::Vec2 onBoard = centre(board);
+    tap(onBoard.x, onBoard.y + 24.f); // the board reads a touch 24 points lower
+    runFrames(40);
+    ASSERT_NE(item("btn_close.png"), nullptr);
+    tap(centre(item("btn_close.png")));
+    runFrames(70);
+
+    eng::Sprite* hand = sprite("HAND.png");
+    auto* bookMenu = dynamic_cast<eng::Layer*>(item("btn_book.png")->parent());
+    ASSERT_NE(hand, nullptr);
+    ASSERT_NE(bookMenu, nullptr);
+    ASSERT_TRUE(bookMenu->isTouchEnabled()); // shopping: the level's touches are on
+    const eng::Vec2 handBefore = hand->position();
+    ASSERT_NE(handBefore, dp(50000, 50000));
+
+    tap(centre(item("setting.png")));
+    runFrames(40);
+    EXPECT_EQ(hand->position(), dp(50000, 50000));
+    EXPECT_FALSE(bookMenu->isTouchEnabled());
+    tap(centre(item("close.png")));
+    runFrames(30);
+    EXPECT_TRUE(bookMenu->isTouchEnabled()); // the level's touchON 0.4 s after the close
 }
 
 // --- the back key ----------------------------------------------------------------------------

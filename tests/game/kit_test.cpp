@@ -1,5 +1,7 @@
 // The widget kit's buttons, menus, pictures and lists, on a bare test screen
-// whose own multi-touch handler records what reaches it.
+// whose own multi-touch handler records what reaches it. The screen is the
+// wide frame: the kit places and sizes in the points it is given, whatever
+// the design scales, so the points below are the same at any size.
 #include "engine/nodes/Layer.h"
 #include "game/app/SceneFactory.h"
 #include "game/kit/VekArray.h"
@@ -7,6 +9,7 @@
 #include "game/kit/VekButton.h"
 #include "game/kit/VekButtonImage.h"
 #include "game/kit/VekImage.h"
+#include "tests/game/wide_frame.h"
 #include "tests/support/GameHarness.h"
 
 namespace chores::test {
@@ -38,6 +41,7 @@ class KitTest : public GameHarness {
   protected:
     void SetUp() override {
         GameHarness::SetUp();
+        engine->setDesignResolution(kWideW, kWideH, eng::ResolutionPolicy::ExactFit);
         screenLayer = start<KitScreen>();
         runFrames(1);
     }

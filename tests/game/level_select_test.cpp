@@ -1,20 +1,29 @@
-// Level select driven frame by frame: paging both strips, choosing a level,
-// the star burst, the shopper draw and the ways back home.
+// Level select driven frame by frame in the wide frame (2048 x 1152): how it
+// is laid out, paging both strips, choosing a level, the star burst, the
+// shopper draw and the ways back home. Touches are world points; the strips'
+// touch rectangle is in points, so swipes start at the screen's centre
+// (1024, 576), just inside its right edge at 1034.
+#include "engine/core/Random.h"
 #include "engine/nodes/ParticleSystem.h"
+#include "engine/resources/SettingsStore.h"
 #include "game/app/SettingsKeys.h"
 #include "game/kit/ScrollLayer.h"
+#include "game/kit/VekScrollingMenuNew.h"
 #include "game/screens/LevelScreen.h"
+#include "tests/game/wide_frame.h"
 #include "tests/support/GameHarness.h"
 
 namespace chores::test {
 namespace {
 
-constexpr float kPageStep = 487.f; // points between pages at W = 1024
+constexpr float kPageStep = 974.f;  // half the page width 2048 - 2 * 50
+const eng::Vec2 kCentre{1024, 576}; // on the first picture
 
 class LevelSelectTest : public GameHarness {
   protected:
     void SetUp() override {
         GameHarness::SetUp();
+        engine->setDesignResolution(kWideW, kWideH, eng::ResolutionPolicy::ExactFit);
         screenLayer = start<LevelScreen>();
         ASSERT_NE(screenLayer, nullptr);
         runFrames(1);
@@ -23,7 +32,7 @@ class LevelSelectTest : public GameHarness {
     ScrollLayer* pictures() const { return screenLayer->fetchPicturePages(); }
     // Swipes from the centre of the screen by dx and lets the snap finish.
     std::uint64_t swipe(float dx) {
-        const std::uint64_t lift = drag(512, 384, 512 + dx, 384);
+        const std::uint64_t lift = drag(kCentre.x, kCentre.y, kCentre.x + dx, kCentre.y);
         runFrames(18);
         return lift;
     }
@@ -42,17 +51,42 @@ TEST_F(LevelSelectTest, CreationRaisesThePopupKey) {
     EXPECT_TRUE(engine->settings().getBool(kOpenMainScreenPopup));
     eng::SettingsStore onDisk(engine->settings().path());
     EXPECT_TRUE(onDisk.getBool(kOpenMainScreenPopup)); // flushed
-    EXPECT_EQ(boards()->fetchPageWidth(), 974);
+    EXPECT_EQ(boards()->fetchPageWidth(), 1948);
     EXPECT_EQ(pictures()->fetchPageCount(), 4);
 }
 
-// The threshold is pageWidth / 6 = 162 points: 162 snaps back, 163 turns.
+// Boards and pictures take six tenths of the screen's scale on each axis.
+TEST_F(LevelSelectTest, PagesAreSixTenthsOfTheScreenOnEachAxis) {
+    std::size_t pages = 0;
+    for (eng::MenuItemImage* i : all<eng::MenuItemImage>()) {
+        if (i->parent() != boards()->fetchPageMenu() && i->parent() != pictures()->fetchPageMenu()) continue;
+        SCOPED_TRACE(i->tag());
+        EXPECT_FLOAT_EQ(i->scaleX(), 0.6f * kSx);
+        EXPECT_FLOAT_EQ(i->scaleY(), 0.6f * kSy);
+        ++pages;
+    }
+    EXPECT_EQ(pages, 8u);
+}
+
+// The back button: seven tenths of the uniform scale, drawn over both strips.
+TEST_F(LevelSelectTest, BackButtonIsSevenTenthsOfTheUniformScaleAndOverThePages) {
+    eng::MenuItemImage* back = item("pre.png");
+    ASSERT_NE(back, nullptr);
+    EXPECT_FLOAT_EQ(back->scaleX(), 0.7f * kU);
+    EXPECT_FLOAT_EQ(back->scaleY(), 0.7f * kU);
+    const eng::Node* backMenu = back->parent();
+    EXPECT_EQ(backMenu->position(), dp(70, 600));
+    ASSERT_EQ(backMenu->parent(), screenLayer);
+    for (const ScrollLayer* strip : {boards(), pictures()}) EXPECT_GT(backMenu->zOrder(), strip->zOrder());
+}
+
+// The threshold is pageWidth / 6 = 324 points: 324 snaps back, 325 turns.
 TEST_F(LevelSelectTest, SwipeTurnsThePageOnlyPastTheThreshold) {
     struct Case {
         float dx;
         int page;
     };
-    const Case cases[] = {{-162, 1}, {-163, 2}, {162, 2}, {163, 1}, {-200, 2}, {-200, 3}, {-200, 4}};
+    const Case cases[] = {{-324, 1}, {-325, 2}, {324, 2}, {325, 1}, {-400, 2}, {-400, 3}, {-400, 4}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dx);
         swipe(c.dx);
@@ -63,17 +97,17 @@ TEST_F(LevelSelectTest, SwipeTurnsThePageOnlyPastTheThreshold) {
 }
 
 TEST_F(LevelSelectTest, EndPagesSnapBack) {
-    swipe(200); // right on the first page
+    swipe(400); // right on the first page
     expectPage(1);
-    for (int i = 0; i < 3; ++i) swipe(-200);
+    for (int i = 0; i < 3; ++i) swipe(-400);
     expectPage(4);
-    swipe(-200); // left on the last page
+    swipe(-400); // left on the last page
     expectPage(4);
 }
 
 TEST_F(LevelSelectTest, SnapTakesThreeTenthsOfASecond) {
-    const std::uint64_t lift = drag(512, 384, 312, 384);
-    EXPECT_FLOAT_EQ(pictures()->x(), -200.f); // follows the finger
+    const std::uint64_t lift = drag(kCentre.x, kCentre.y, kCentre.x - 400, kCentre.y);
+    EXPECT_FLOAT_EQ(pictures()->x(), -400.f); // follows the finger
     runTo(lift + 17);
     EXPECT_GT(pictures()->x(), -kPageStep);
     runTo(lift + 18);
@@ -97,10 +131,10 @@ TEST_F(LevelSelectTest, PictureTapStartsItsLevelTwoSecondsLater) {
         SCOPED_TRACE(level.screen);
         TearDown();
         SetUp();
-        for (int p = 1; p < level.page; ++p) swipe(-200);
+        for (int p = 1; p < level.page; ++p) swipe(-400);
         char_flag = 9;
         eng::Random predicted = engine->random();
-        const std::uint64_t lift = tap(512, 384);
+        const std::uint64_t lift = tap(kCentre);
         EXPECT_EQ(hostCalls("displayInterstitial"), 1u);
         EXPECT_EQ(host->calls.back().frame, lift);
         EXPECT_EQ(effectCount(level.sound), 1u);
@@ -123,7 +157,7 @@ TEST_F(LevelSelectTest, ShopperIsDrawnFromTheEngineRandomSource) {
         seed = s;
         SetUp();
         eng::Random predicted = engine->random();
-        tap(512, 384);
+        tap(kCentre);
         EXPECT_EQ(char_flag, static_cast<int>(predicted.next() & 3u) + 1);
         EXPECT_GE(char_flag, 1);
         EXPECT_LE(char_flag, 4);
@@ -133,10 +167,10 @@ TEST_F(LevelSelectTest, ShopperIsDrawnFromTheEngineRandomSource) {
 }
 
 TEST_F(LevelSelectTest, OnlyTheFirstTapStartsALevelButEveryTapShowsAnAd) {
-    const std::uint64_t first = tap(512, 384);
-    tap(512, 384);
-    swipe(-200); // the recycling picture
-    tap(512, 384);
+    const std::uint64_t first = tap(kCentre);
+    tap(kCentre);
+    swipe(-400); // the recycling picture
+    tap(kCentre);
     EXPECT_EQ(hostCalls("displayInterstitial"), 3u);
     EXPECT_EQ(effectCount("Shopping.m4a"), 1u);
     EXPECT_EQ(effectCount("Recycling.m4a"), 0u);
@@ -146,17 +180,17 @@ TEST_F(LevelSelectTest, OnlyTheFirstTapStartsALevelButEveryTapShowsAnAd) {
 }
 
 TEST_F(LevelSelectTest, BurstAppearsWhereTheLastTouchOutsideTheMenusBegan) {
-    tap(512, 384); // no earlier touch outside the menus
+    tap(kCentre); // no earlier touch outside the menus
     ASSERT_EQ(bursts().size(), 1u);
     EXPECT_EQ(bursts()[0]->position(), eng::Vec2(0, 0));
 
     TearDown();
     SetUp();
-    tap(900, 700); // outside every menu: reaches the screen
-    tap(512, 400); // on the picture: swallowed by its menu
+    tap(1800, 1050); // above the boards, outside every menu: reaches the screen
+    tap(1024, 600);  // on the picture: swallowed by its menu
     ASSERT_EQ(bursts().size(), 1u);
-    EXPECT_EQ(screenLayer->fetchTouchPoint(), eng::Vec2(900, 700));
-    EXPECT_EQ(bursts()[0]->position(), eng::Vec2(900, 700));
+    EXPECT_EQ(screenLayer->fetchTouchPoint(), eng::Vec2(1800, 1050));
+    EXPECT_EQ(bursts()[0]->position(), eng::Vec2(1800, 1050));
 }
 
 TEST_F(LevelSelectTest, BackButtonAndBackKeyGoHome) {
@@ -168,10 +202,10 @@ TEST_F(LevelSelectTest, BackButtonAndBackKeyGoHome) {
         SCOPED_TRACE(way.what);
         TearDown();
         SetUp();
-        const std::uint64_t picked = tap(512, 384); // a pending level dies with the screen
+        const std::uint64_t picked = tap(kCentre); // a pending level dies with the screen
         std::uint64_t at = 0;
         if (way.button) {
-            at = tap(70, 600);
+            at = tap(dp(70, 600));
         } else {
             backKey();
             runFrames(1);

@@ -28,6 +28,7 @@ class MarketCheckoutTest : public MarketHarness {
         art("ok.png", 100, 70);
         art("big_stamp.png", 150, 170);
         art("coin.png", 64, 32);
+        addShelfArt();
         restartWithSeed(1);
         startShopping();
     }
@@ -40,12 +41,6 @@ class MarketCheckoutTest : public MarketHarness {
         market->worldLayer->addChild(body, 20);
         market->shopperParts[MarketScene::kBody] = body;
         return body;
-    }
-    void collect(int category, int missing = 0) {
-        market->collected[static_cast<std::size_t>(category - 1)] = market->wantedCount(category) - missing;
-    }
-    void completeList() {
-        for (int c = kVeg; c <= kDress; ++c) collect(c);
     }
     // Holds the stick right until the far end stops the drive; returns the
     // frame of the check.
@@ -100,8 +95,7 @@ TEST_F(MarketCheckoutTest, FarEndCheckTicksCompleteRowsAndNamesASingleMissingOne
         SCOPED_TRACE(c.what);
         restartWithSeed(1);
         startShopping();
-        completeList();
-        for (int m : c.missing) collect(m, 1);
+        fillBasket(c.missing);
         const bool passes = c.missing.empty();
 
         const std::size_t from = sounds.size();
@@ -167,7 +161,7 @@ TEST_F(MarketCheckoutTest, FarEndCheckTicksCompleteRowsAndNamesASingleMissingOne
 // it shows then; at C + 6 s the last mark shows, the stamp leaves below the
 // screen and the close button works again.
 TEST_F(MarketCheckoutTest, FiveStampsOnePerSecondWithTheCloseButtonLockedUntilSixSeconds) {
-    completeList();
+    fillBasket();
     const std::uint64_t check = driveToTheFarEnd();
     EXPECT_EQ(market->checkoutReady, 1000);
     // The drive's own prompt for the bill, 0.5 s after it asked for the check.
@@ -244,19 +238,27 @@ TEST_F(MarketCheckoutTest, FiveStampsOnePerSecondWithTheCloseButtonLockedUntilSi
 // The checkout tap counts only on the shopper, only once the list is
 // stamped, and starts one payment however often the shopper is tapped.
 TEST_F(MarketCheckoutTest, CheckoutTapPaysOnceAndOnlyOnTheShopper) {
-    completeList();
+    // At the counter with a vegetable short: the check fails, and the
+    // shopper takes no money.
+    fillBasket({kVeg});
     eng::Sprite* body = plantShopper();
     driveToTheFarEnd();
-    market->checkoutReady = 0; // as if the check had not passed
-    runFrames(420);
+    runFrames(60);
     closeBook();
     runFrames(70);
     ASSERT_TRUE(market->isTouchEnabled());
     tap(centre(body));
+    runFrames(1);
     EXPECT_FALSE(market->isScheduled(&MarketScene::coinLoad));
+    EXPECT_EQ(framesOf(kCoinCue), std::vector<std::uint64_t>{});
 
-    market->checkoutReady = 1000;
-    market->tapHand();
+    // Back for the vegetables, and the list passes at the far end.
+    putInBasket(kVeg, market->wantedCount(kVeg));
+    driveToTheFarEnd();
+    runFrames(420);
+    closeBook();
+    runFrames(70);
+    ASSERT_TRUE(market->tapHandSprite->isVisible());
     const eng::Vec2 beside = centre(body) + eng::Vec2{0, 200};
     tap(beside);
     EXPECT_FALSE(market->isScheduled(&MarketScene::coinLoad));
@@ -284,20 +286,20 @@ TEST_F(MarketCheckoutTest, CheckoutTapPaysOnceAndOnlyOnTheShopper) {
 // stars within 6000 frames, two beyond.
 TEST_F(MarketCheckoutTest, CoinsBillAndPaidStampThenTheLevelCompletePanel) {
     struct Case {
-        int extraTicks; // added to frameTicks before the tap
+        int extraTicks; // frames waited before the tap
         bool threeStars;
     };
     for (const Case& c : {Case{0, true}, Case{6000, false}}) {
         SCOPED_TRACE(c.extraTicks);
         restartWithSeed(1);
         startShopping();
-        completeList();
+        fillBasket();
         eng::Sprite* body = plantShopper();
         driveToTheFarEnd();
         runFrames(370);
         closeBook();
         runFrames(70);
-        market->frameTicks += c.extraTicks;
+        runFrames(c.extraTicks);
         const std::uint64_t t = tap(centre(body)) - 1;
 
         for (std::uint64_t k = 1; k <= 10; ++k) {

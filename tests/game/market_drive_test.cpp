@@ -415,7 +415,10 @@ TEST_F(MarketDriveTest, FarEndTriggersOncePerArrival) {
 }
 
 TEST_F(MarketDriveTest, CompleteListAtTheFarEndAsksForTheBillAndHidesTheNote) {
-    for (int c = 1; c <= 5; ++c) market->collected[static_cast<std::size_t>(c - 1)] = market->wantedCount(c);
+    addShelfArt();
+    restartWithSeed(1);
+    startShopping();
+    fillBasket();
     holdStick();
     moveStick(50, 0);
     driveRightToTheEnd();

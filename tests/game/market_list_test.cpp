@@ -2,6 +2,7 @@
 // tapped, shown in the list book, kept in the note; closing the book the
 // first time starts the shopping.
 #include "engine/actions/Action.h"
+#include "engine/core/Random.h"
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/ParticleSystem.h"
 #include "game/app/DesignFrame.h"
@@ -14,50 +15,27 @@ namespace {
 
 class MarketListTest : public MarketHarness {};
 
-struct Drawn {
-    int wantVegetables, wantToys, wantFruits, wantDrinks, wantCloths;
-    int listDrink, listVegetable, listFruit, listToy, listCloth;
-};
-// The documented order: the five counts, then drink, vegetable, fruit, toy,
-// dress, each from its own number.
-Drawn predict(eng::Random r) {
-    Drawn d{};
-    for (int* want : {&d.wantVegetables, &d.wantToys, &d.wantFruits, &d.wantDrinks, &d.wantCloths})
-        *want = static_cast<int>(r.next() & 1u) + 1;
-    d.listDrink = static_cast<int>(r.next() % 6u) + 4;
-    d.listVegetable = static_cast<int>(r.next() & 7u) + 1;
-    d.listFruit = static_cast<int>(r.next() % 6u) + 1;
-    d.listToy = static_cast<int>(r.next() % 10u) + 1;
-    d.listCloth = static_cast<int>(r.next() % 5u) + 1;
-    return d;
-}
-
 TEST_F(MarketListTest, ListDrawsFollowTheSeed) {
     for (std::uint64_t s : {1u, 2u, 3u, 7u, 42u, 1234u, 2024u, 99991u}) {
         SCOPED_TRACE(s);
         restartWithSeed(s);
         runTo(kGameStartFrame);
-        const Drawn d = predict(engine->random());
+        const ShoppingList d = drawnList(engine->random());
         openBook();
-        EXPECT_EQ(market->wantVegetables, d.wantVegetables);
-        EXPECT_EQ(market->wantToys, d.wantToys);
-        EXPECT_EQ(market->wantFruits, d.wantFruits);
-        EXPECT_EQ(market->wantDrinks, d.wantDrinks);
-        EXPECT_EQ(market->wantCloths, d.wantCloths);
-        EXPECT_EQ(market->listDrink, d.listDrink);
-        EXPECT_EQ(market->listVegetable, d.listVegetable);
-        EXPECT_EQ(market->listFruit, d.listFruit);
-        EXPECT_EQ(market->listToy, d.listToy);
-        EXPECT_EQ(market->listCloth, d.listCloth);
-        EXPECT_GE(market->listDrink, 4);
-        EXPECT_LE(market->listDrink, 9);
+        for (int c = 1; c <= 5; ++c) {
+            SCOPED_TRACE(c);
+            EXPECT_EQ(market->listedArticle(c), d.article[static_cast<std::size_t>(c)]);
+            EXPECT_EQ(market->wantedCount(c), d.wanted[static_cast<std::size_t>(c)]);
+        }
+        EXPECT_GE(d.article[4], 4);
+        EXPECT_LE(d.article[4], 9);
         // Book rows: vegetable, toy, fruit, drink, dress.
-        const std::string pictures[] = {"menu_vegetable_" + std::to_string(d.listVegetable) + ".png",
-                                        "menu_toy_" + std::to_string(d.listToy) + ".png",
-                                        "menu_fruit_" + std::to_string(d.listFruit) + ".png",
-                                        "menu_colddrink_" + std::to_string(d.listDrink) + ".png",
-                                        "menu_boy_dress_" + std::to_string(d.listCloth) + ".png"};
-        const int counts[] = {d.wantVegetables, d.wantToys, d.wantFruits, d.wantDrinks, d.wantCloths};
+        const std::string pictures[] = {"menu_vegetable_" + std::to_string(d.article[1]) + ".png",
+                                        "menu_toy_" + std::to_string(d.article[3]) + ".png",
+                                        "menu_fruit_" + std::to_string(d.article[2]) + ".png",
+                                        "menu_colddrink_" + std::to_string(d.article[4]) + ".png",
+                                        "menu_boy_dress_" + std::to_string(d.article[5]) + ".png"};
+        const int counts[] = {d.wanted[1], d.wanted[3], d.wanted[2], d.wanted[4], d.wanted[5]};
         for (std::size_t row = 0; row < 5; ++row) {
             EXPECT_EQ(market->bookItems[row]->imageName(), pictures[row]);
             EXPECT_GE(counts[row], 1);
@@ -129,8 +107,6 @@ TEST_F(MarketListTest, BoardTapOpensTheBookWithItsCues) {
 
 TEST_F(MarketListTest, FirstCloseStartsTheShopping) {
     openBook();
-    market->listCheckBusy = 10000;
-    market->farEndTriggered = 10000;
     EXPECT_FALSE(market->joystickBase->isVisible());
     const std::uint64_t c = closeBook();
     EXPECT_EQ(sounds.back().event.file, "button.m4a");
@@ -171,14 +147,10 @@ TEST_F(MarketListTest, FirstCloseStartsTheShopping) {
     EXPECT_FLOAT_EQ(market->joystickBase->scaleX(), 1.3f);
     EXPECT_FLOAT_EQ(market->joystickKnob->scaleX(), 1.3f);
 
-    // One second later: the shopping prompt, and card_method clears the
-    // far-end latches.
+    // One second later: the shopping prompt.
     runTo(c + 59);
-    EXPECT_EQ(market->farEndTriggered, 10000);
     EXPECT_EQ(effectCount("its time to do shopping.m4a"), 0u);
     runTo(c + 60);
-    EXPECT_EQ(market->farEndTriggered, 0);
-    EXPECT_EQ(market->listCheckBusy, 0);
     EXPECT_EQ(firstPlay("its time to do shopping.m4a"), c + 60);
     EXPECT_FLOAT_EQ(market->joystickBase->scaleX(), 1.f);
 }
@@ -206,37 +178,22 @@ TEST_F(MarketListTest, ReopeningAndClosingAgainOnlyHidesTheBookAndDrivesOn) {
     EXPECT_TRUE(market->isTouchEnabled());
 }
 
-// The count update the picking calls when an article has landed: the row
-// of the article's category shows what is still wanted, and a complete
-// category sparkles.
-TEST_F(MarketListTest, CountUpdateWritesTheCategorysRow) {
+// Reopened in a frame whose two scales differ, the book comes back to the
+// middle of the screen as it first opened there, and the dimmer covers the
+// whole screen again.
+TEST_F(MarketListTest, ReopenedBookReturnsToTheMiddleOfAWideFrame) {
+    restartWide();
     startShopping();
-    struct Case {
-        int category;
-        std::size_t row;
-    };
-    const Case cases[] = {{1, 0}, {2, 2}, {3, 1}, {4, 3}, {5, 4}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.category);
-        market->wantVegetables = market->wantFruits = market->wantToys = market->wantDrinks =
-            market->wantCloths = 2;
-        const std::string before = market->noteCounts[(c.row + 1) % 5]->string();
-        market->categoryDoneParticle = nullptr;
-        market->collected[static_cast<std::size_t>(c.category - 1)] = 1;
-        market->updateListCount(c.category);
-        EXPECT_EQ(market->bookCounts[c.row]->string(), "X 1");
-        EXPECT_EQ(market->noteCounts[c.row]->string(), "X 1");
-        EXPECT_EQ(market->noteCounts[(c.row + 1) % 5]->string(), before);
-        EXPECT_EQ(market->categoryDoneParticle, nullptr);
-        market->collected[static_cast<std::size_t>(c.category - 1)] = 2;
-        market->updateListCount(c.category);
-        EXPECT_EQ(market->bookCounts[c.row]->string(), "X 0");
-        EXPECT_EQ(market->noteCounts[c.row]->string(), "X 0");
-        ASSERT_NE(market->categoryDoneParticle, nullptr);
-        EXPECT_EQ(market->categoryDoneParticle->parent(), market->hudLayer);
-        EXPECT_EQ(market->categoryDoneParticle->zOrder(), 4000);
-        EXPECT_EQ(market->categoryDoneParticle->position(), eng::Vec2(930, 133));
-    }
+    market->menu_card_method(nullptr);
+    runFrames(36);
+    EXPECT_EQ(market->listBook->position(), dp(512, 384));
+    EXPECT_FLOAT_EQ(market->listBook->scaleX(), kU);
+    EXPECT_FLOAT_EQ(market->listBook->scaleY(), kU);
+    EXPECT_EQ(market->listDimmer->position(), dp(512, 384));
+    EXPECT_FLOAT_EQ(market->listDimmer->scaleX(), kSx);
+    EXPECT_FLOAT_EQ(market->listDimmer->scaleY(), kSy);
+    EXPECT_FLOAT_EQ(market->bookItems[2]->scaleX(), kU);
+    EXPECT_FLOAT_EQ(market->closeButtonItem->scaleX(), 0.7f * kU);
 }
 
 } // namespace

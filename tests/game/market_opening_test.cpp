@@ -25,7 +25,7 @@ TEST_F(MarketOpeningTest, NothingAnswersATouchUntilTheGameStarts) {
     tap(board.x, board.y + kLowering);
     tap(pause.x, pause.y + 16 - 35);
     EXPECT_EQ(effectCount("button.m4a"), 0u);
-    EXPECT_EQ(market->listVegetable, 0); // no list drawn
+    EXPECT_EQ(market->listedArticle(1), 0); // no list drawn
     EXPECT_EQ(market->frameTicks, 0);
 
     runTo(kGameStartFrame);

@@ -24,47 +24,15 @@ class MarketPickingTest : public MarketHarness {
     void SetUp() override {
         MarketHarness::SetUp();
         addShelfArt();
-        // The art is read when the level builds its shelves: build it again.
-        restartWithSeed(1);
-        startShopping();
-        // A list of our own choosing, one of each, over the drawn one.
-        setList(kVeg, 5, 1);
-        setList(kFruit, 3, 1);
-        setList(kToy, 7, 1);
-        setList(kDrink, 6, 1);
-        setList(kDress, 2, 1);
+        // The art is read when the level builds its shelves: the level
+        // starts again, with a list of one of each.
+        startShoppingWith(kOneOfEach);
     }
-    void addShelfArt() {
-        for (int k = 1; k <= 8; ++k) art("vegetable_btn_" + std::to_string(k) + ".png", 150, 120);
-        for (int k = 1; k <= 6; ++k) art("fruit_btn_" + std::to_string(k) + ".png", 130, 130);
-        for (int k = 1; k <= 10; ++k) art("btn_toy_" + std::to_string(k) + ".png", 95, 105);
-        for (int k = 1; k <= 9; ++k) art("colddrink_btn_" + std::to_string(k) + ".png", 48, 64);
-        for (int k = 1; k <= 5; ++k) art("btn_boy_dress_" + std::to_string(k) + ".png", 150, 180);
-    }
-    void setList(int category, int article, int wanted) {
-        switch (category) {
-        case kVeg:
-            market->listVegetable = article, market->wantVegetables = wanted;
-            break;
-        case kFruit:
-            market->listFruit = article, market->wantFruits = wanted;
-            break;
-        case kToy:
-            market->listToy = article, market->wantToys = wanted;
-            break;
-        case kDrink:
-            market->listDrink = article, market->wantDrinks = wanted;
-            break;
-        case kDress:
-            market->listCloth = article, market->wantCloths = wanted;
-            break;
-        }
-    }
-    // nextOfCategory is kept in the order vegetable, fruit, drink, toy, dress.
-    int& nextOf(int category) {
-        static constexpr std::size_t index[] = {0, 0, 1, 3, 2, 4};
-        return market->nextOfCategory[index[category]];
-    }
+    // Listed: vegetable 5, fruit 3, toy 7, drink 6, dress 2.
+    static constexpr ShoppingList kOneOfEach{{0, 5, 3, 7, 6, 2}, {0, 1, 1, 1, 1, 1}};
+    static constexpr ShoppingList kTwoVegetables{{0, 5, 3, 7, 6, 2}, {0, 2, 1, 1, 1, 1}};
+    int nextOf(int category) const { return market->category(category)->next; }
+    int collected(int category) const { return market->category(category)->collected; }
 
     // Puts the trolley (and the basket with its load) at floor x at once,
     // then runs a frame so the floor scrolls there.
@@ -79,12 +47,6 @@ class MarketPickingTest : public MarketHarness {
                 s->setPosition(s->x() + dx, s->y());
         runFrames(1);
     }
-    // Where each shelf is in view with the trolley parked at its middle.
-    static float shelfMiddle(int category) {
-        static constexpr float middle[] = {0, 560, 1540, 2690, 2240, 3510};
-        return middle[category];
-    }
-
     eng::Vec2 articleAt(int category, int n) const { return centre(market->shelfItems(category)[n]); }
     eng::Vec2 basket() const { return centre(market->basketMarker); }
     static constexpr eng::Vec2 kOutside{300, 700};
@@ -172,15 +134,15 @@ TEST_F(MarketPickingTest, PickedCopyTakesTheArticlesPlaceImageAndName) {
 TEST_F(MarketPickingTest, FirstShelfInCategoryOrderWinsAnOverlap) {
     park(shelfMiddle(kFruit));
     // A vegetable and a toy moved onto fruit 2: vegetables are examined first.
-    const eng::Vec2 fruit = market->fruitItems[2]->position();
-    market->toyItems[4]->setPosition(fruit);
-    market->vegetableItems[7]->setPosition(fruit);
+    const eng::Vec2 fruit = market->shelfItems(kFruit)[2]->position();
+    market->shelfItems(kToy)[4]->setPosition(fruit);
+    market->shelfItems(kVeg)[7]->setPosition(fruit);
     eng::Sprite* copy = pick(kFruit, 2);
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->imageName(), "vegetable_7.png");
     EXPECT_EQ(market->pickedCategory, kVeg);
     // The copy grows from the vegetable's own home, not where it was put.
-    EXPECT_EQ(copy->position(), market->vegetableHome[7]);
+    EXPECT_EQ(copy->position(), market->shelfHomes(kVeg)[7]);
 }
 
 TEST_F(MarketPickingTest, ShelvesGiveNothingBeforeTheListWasRead) {
@@ -199,26 +161,25 @@ TEST_F(MarketPickingTest, DropAcceptsOnlyTheListedArticleStillWantedOverTheBaske
     struct Case {
         const char* what;
         int n;       // vegetable number; 5 is listed
-        int wanted;  // vegetables on the list
         int taken;   // already accepted
         bool basket; // dropped over the basket, else outside
         bool accepted;
         std::vector<std::string> cues; // at the drop + 0.1 s
     };
     const Case cases[] = {
-        {"listed, over the basket", 5, 2, 0, true, true, {kCorrect, kThanks}},
-        {"listed, outside: back, silently", 5, 2, 1, false, false, {}},
-        {"wrong number, over the basket", 3, 2, 1, true, false, {kIncorrect}},
-        {"wrong number, outside", 8, 2, 1, false, false, {kIncorrect}},
-        {"listed, second of two", 5, 2, 1, true, true, {kCorrect, kThanks}},
-        {"listed, count reached", 5, 2, 2, true, false, {kIncorrect}},
-        {"listed, count reached, outside", 5, 2, 2, false, false, {kIncorrect}},
+        {"listed, over the basket", 5, 0, true, true, {kCorrect, kThanks}},
+        {"listed, outside: back, silently", 5, 1, false, false, {}},
+        {"wrong number, over the basket", 3, 1, true, false, {kIncorrect}},
+        {"wrong number, outside", 8, 1, false, false, {kIncorrect}},
+        {"listed, second of two", 5, 1, true, true, {kCorrect, kThanks}},
+        {"listed, count reached", 5, 2, true, false, {kIncorrect}},
+        {"listed, count reached, outside", 5, 2, false, false, {kIncorrect}},
     };
+    startShoppingWith(kTwoVegetables);
     int basketCount = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        market->wantVegetables = c.wanted;
-        nextOf(kVeg) = c.taken + 1;
+        ASSERT_EQ(nextOf(kVeg), c.taken + 1);
         const int slot = market->nextItemSlot;
         eng::Sprite* copy = pick(kVeg, c.n);
         ASSERT_NE(copy, nullptr);
@@ -242,12 +203,12 @@ TEST_F(MarketPickingTest, DropAcceptsOnlyTheListedArticleStillWantedOverTheBaske
         } else {
             EXPECT_EQ(market->nextItemSlot, slot); // the entry goes to the next pick
             EXPECT_EQ(nextOf(kVeg), c.taken + 1);
-            EXPECT_EQ(copy->position(), market->vegetableHome[static_cast<std::size_t>(c.n)]);
+            EXPECT_EQ(copy->position(), market->shelfHomes(kVeg)[static_cast<std::size_t>(c.n)]);
             EXPECT_FLOAT_EQ(copy->scaleX(), 0.f);
             EXPECT_EQ(copy->parent(), market->worldLayer); // stays, unseen
         }
         EXPECT_EQ(market->basketCount, basketCount);
-        EXPECT_EQ(market->collected[0], basketCount);
+        EXPECT_EQ(collected(kVeg), basketCount);
     }
 }
 
@@ -259,25 +220,31 @@ TEST_F(MarketPickingTest, LabelsCountDownToZeroAsCopiesLand) {
         std::size_t row; // list rows: vegetable, toy, fruit, drink, dress
     };
     const Case cases[] = {{kVeg, 2, 0}, {kFruit, 4, 2}, {kToy, 9, 1}, {kDrink, 4, 3}, {kDress, 3, 4}};
+    startShoppingWith({{0, 2, 4, 9, 4, 3}, {0, 2, 2, 2, 2, 2}});
     int landed = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.category);
-        setList(c.category, c.article, 2);
         park(shelfMiddle(c.category));
         for (int left : {1, 0}) {
-            market->categoryDoneParticle = nullptr;
+            const eng::ParticleSystem* sparkle = market->categoryDoneParticle;
             pick(c.category, c.article);
             const std::uint64_t dropped = drop(basket());
             runTo(dropped + 35);
-            EXPECT_EQ(market->collected[static_cast<std::size_t>(c.category - 1)], 1 - left);
+            EXPECT_EQ(collected(c.category), 1 - left);
             runTo(dropped + 36);
             ++landed;
             EXPECT_EQ(market->landedCount, landed + 1);
-            EXPECT_EQ(market->collected[static_cast<std::size_t>(c.category - 1)], 2 - left);
+            EXPECT_EQ(collected(c.category), 2 - left);
             const std::string text = "X " + std::to_string(left);
             EXPECT_EQ(market->bookCounts[c.row]->string(), text);
             EXPECT_EQ(market->noteCounts[c.row]->string(), text);
-            EXPECT_EQ(market->categoryDoneParticle != nullptr, left == 0);
+            EXPECT_EQ(market->categoryDoneParticle != sparkle, left == 0);
+            if (left == 0) {
+                ASSERT_NE(market->categoryDoneParticle, nullptr);
+                EXPECT_EQ(market->categoryDoneParticle->parent(), market->hudLayer);
+                EXPECT_EQ(market->categoryDoneParticle->zOrder(), 4000);
+                EXPECT_EQ(market->categoryDoneParticle->position(), eng::Vec2(930, 133));
+            }
         }
         EXPECT_TRUE(market->categoryComplete(c.category));
         // A third copy of it is refused: the label never goes below 0.
@@ -295,7 +262,7 @@ TEST_F(MarketPickingTest, LabelsCountDownToZeroAsCopiesLand) {
 // A second finger on a shelf while a copy is in hand starts a new copy; the
 // first one stays where it was left, keeps its entry, and rides along.
 TEST_F(MarketPickingTest, SecondFingersCopyLeavesTheFirstBehindToBeCarried) {
-    market->wantVegetables = 2;
+    startShoppingWith(kTwoVegetables);
     eng::Sprite* first = pick(kVeg, 5, 0);
     ASSERT_NE(first, nullptr);
     const eng::Vec2 left{700, 330};
@@ -416,7 +383,7 @@ TEST_F(MarketPickingTest, CancelledTouchReleasesTheStickAndReturnsTheCopy) {
     EXPECT_EQ(market->draggedTag, 0);
     EXPECT_EQ(market->nextItemSlot, 1);
     runTo(cancelled + 20);
-    EXPECT_EQ(copy->position(), market->vegetableHome[5]);
+    EXPECT_EQ(copy->position(), market->shelfHomes(kVeg)[5]);
     EXPECT_FLOAT_EQ(copy->scaleX(), 0.f);
     EXPECT_EQ(market->basketCount, 0);
     EXPECT_EQ(nextOf(kVeg), 1);

@@ -4,6 +4,7 @@
 // Every test runs on a wide 1280 x 768 screen, so the horizontal design
 // scale (1.25), the vertical one (1) and U (1.125) all differ and a part
 // that uses the wrong one shows it.
+#include "engine/core/Random.h"
 #include "engine/nodes/Layer.h"
 #include "game/app/Globals.h"
 #include "tests/game/market_harness.h"

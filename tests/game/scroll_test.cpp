@@ -1,10 +1,14 @@
-// The paged scroll layer and its tap-only menu on a bare screen: four 600 x
-// 400 pages over the level select rectangle.
+// The paged scroll layer and its tap-only menu on a bare screen in the wide
+// frame (W = 2048, w = 2): four 900 x 400 pages over the level select
+// rectangle, which is in points, so here it covers the lower left part of
+// the screen. The page width is 2048 - 2 * 50 = 1948, pages 974 apart, the
+// menu at the screen's centre (1024, 576).
 #include "engine/nodes/Layer.h"
 #include "game/kit/ScrollLayer.h"
 #include "game/kit/VekArray.h"
 #include "game/kit/VekButtonImage.h"
 #include "game/kit/VekScrollingMenuNew.h"
+#include "tests/game/wide_frame.h"
 #include "tests/support/GameHarness.h"
 
 namespace chores::test {
@@ -20,6 +24,8 @@ class ScrollTest : public GameHarness {
   protected:
     void SetUp() override {
         GameHarness::SetUp();
+        engine->setDesignResolution(kWideW, kWideH, eng::ResolutionPolicy::ExactFit);
+        art("page.png", 900, 400);
         eng::Scene* s = eng::Scene::create();
         screenLayer = new PageScreen();
         screenLayer->init();
@@ -27,8 +33,8 @@ class ScrollTest : public GameHarness {
         s->addChild(screenLayer);
         VekArray* pages = VekArray::create();
         for (int i = 0; i < 4; ++i) {
-            VekButtonImage* b = VekButtonImage::imageAdd("Level3_recycling.png", "Level3_recycling.png",
-                                                         screenLayer, &PageScreen::pressed);
+            VekButtonImage* b =
+                VekButtonImage::imageAdd("page.png", "page.png", screenLayer, &PageScreen::pressed);
             b->applyTag(i + 1);
             pages->addObject(b);
         }
@@ -42,14 +48,14 @@ class ScrollTest : public GameHarness {
 };
 
 TEST_F(ScrollTest, PagesSitHalfAPageWidthApart) {
-    EXPECT_EQ(strip->fetchPageWidth(), 974);
+    EXPECT_EQ(strip->fetchPageWidth(), 1948);
     EXPECT_EQ(strip->fetchCurrentPage(), 1);
     VekScrollingMenuNew* menu = strip->fetchPageMenu();
-    EXPECT_EQ(menu->position(), eng::Vec2(512, 384));
+    EXPECT_EQ(menu->position(), eng::Vec2(1024, 576));
     const std::vector<eng::Node*>& pages = menu->children();
     ASSERT_EQ(pages.size(), 4u);
     for (std::size_t i = 0; i < pages.size(); ++i)
-        EXPECT_FLOAT_EQ(pages[i]->x(), 487.f * static_cast<float>(i));
+        EXPECT_FLOAT_EQ(pages[i]->x(), 974.f * static_cast<float>(i));
 }
 
 TEST_F(ScrollTest, TouchOutsideTheRectangleMovesNothingButEndsTheTouch) {
@@ -76,50 +82,52 @@ TEST_F(ScrollTest, TouchStateRunsFromUntouchedToDraggingToEnded) {
     EXPECT_FLOAT_EQ(strip->x(), 0.f);
 }
 
-// Page 1 spans design x 332..692. Each case: the moves of one touch on it,
-// then whether the page fires.
+// Page 1 spans x 574..1474 and y 376..776, inside the tap band. Each case:
+// the moves of one touch on it, then whether the page fires. The slop is 15
+// points whatever the frame.
 TEST_F(ScrollTest, PageFiresOnlyOnTaps) {
     struct Case {
         const char* what;
-        std::vector<float> xs; // began, moves..., end (y = 384 throughout)
+        std::vector<float> xs; // began, moves..., end (y = 576 throughout)
         bool fires;
     };
     const Case cases[] = {
-        {"plain tap, no movement ever seen", {512, 512}, true},
-        {"20 right of its start", {500, 510, 520, 520}, false},
-        {"40 right and back to 5 left", {500, 540, 495, 495}, true},
-        {"14 left", {500, 486, 486}, true},
-        {"15 left", {500, 485, 485}, false},
+        {"plain tap, no movement ever seen", {1024, 1024}, true},
+        {"20 right of its start", {1000, 1010, 1020, 1020}, false},
+        {"40 right and back to 5 left", {1000, 1040, 995, 995}, true},
+        {"14 left", {1000, 986, 986}, true},
+        {"15 left", {1000, 985, 985}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TearDown();
         SetUp();
-        down(c.xs.front(), 384);
+        down(c.xs.front(), 576);
         runFrames(1);
         for (std::size_t i = 1; i + 1 < c.xs.size(); ++i) {
-            move(c.xs[i], 384);
+            move(c.xs[i], 576);
             runFrames(1);
         }
-        up(c.xs.back(), 384);
+        up(c.xs.back(), 576);
         runFrames(1);
         EXPECT_EQ(screenLayer->fired.size(), c.fires ? 1u : 0u);
     }
 }
 
-// The band test is on the end point: strictly between design x 311 and 768.
-// A tap that never moves is judged against the last movement of an earlier
-// touch, so a tap right on that x fires wherever it is.
+// The band test is on the end point: strictly between design x 311 and 768,
+// here x 622 and 1536. A tap that never moves is judged against the last
+// movement of an earlier touch, so a tap right on that x fires wherever it
+// is.
 TEST_F(ScrollTest, TapOutsideTheBandFiresOnlyOnTheLastMovedX) {
-    tap(300, 384); // on page 1 (212..812 at scale 1), left of the band
+    tap(600, 576); // on page 1, left of the band
     EXPECT_TRUE(screenLayer->fired.empty());
 
-    drag(300, 500, 300, 384, 1); // its one movement lies at x 300
+    drag(600, 700, 600, 576, 1); // its one movement lies at x 600
     screenLayer->fired.clear();  // (it fired too: it moved exactly at its start)
-    tap(300, 384);
+    tap(600, 576);
     ASSERT_EQ(screenLayer->fired.size(), 1u);
     EXPECT_EQ(screenLayer->fired[0], 1);
-    tap(305, 384); // any other x is out of the band again
+    tap(605, 576); // any other x is out of the band again
     EXPECT_EQ(screenLayer->fired.size(), 1u);
 }
 
@@ -130,11 +138,11 @@ TEST_F(ScrollTest, StackedStripsMoveTogether) {
     ScrollLayer* second = ScrollLayer::create(more, eng::Rect(10, 100, 1024, 768));
     screenLayer->addChild(second);
     runFrames(1);
-    drag(600, 300, 350, 300);
+    drag(1000, 300, 600, 300); // past the threshold of 1948 / 6 = 324 points
     EXPECT_FLOAT_EQ(second->x(), strip->x());
     runFrames(18);
-    EXPECT_FLOAT_EQ(strip->x(), -487.f);
-    EXPECT_FLOAT_EQ(second->x(), -487.f);
+    EXPECT_FLOAT_EQ(strip->x(), -974.f);
+    EXPECT_FLOAT_EQ(second->x(), -974.f);
     EXPECT_EQ(second->fetchCurrentPage(), 2);
 }
 

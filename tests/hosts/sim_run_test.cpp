@@ -3,6 +3,7 @@
 // sizes, failures with their exit statuses, and replay determinism.
 #include "engine/core/Random.h"
 #include "engine/platform/Engine.h"
+#include "engine/resources/SettingsStore.h"
 #include "hosts/common/DemoEntry.h"
 #include "hosts/common/DemoScene.h"
 #include "hosts/sim/Screenshot.h"
@@ -433,6 +434,29 @@ TEST_F(SimRunTest, RelaunchEndsTheAppFromTheBackgroundAndStartsItAgain) {
             run(c.script + "expect frame == 4\nexpect scene == \"DemoScene\"\n", {"--size", "2048x1152"});
         EXPECT_EQ(r.status, kExitOk) << c.name << ": " << r.err;
         EXPECT_EQ(r.trace, withLaunch(c.after)) << c.name;
+    }
+}
+
+// A run of expect lines reads the scene once; any other command between two
+// checks, even one that runs no frame, makes the next check read it anew.
+TEST_F(SimRunTest, ChecksSeeTheSceneAsItIsAfterEveryCommand) {
+    struct Case {
+        const char* name;
+        std::string script;
+        int status;
+    };
+    const Case cases[] = {
+        {"a run of checks", "frames 2\nexpect frame == 2\nexpect frame >= 2\nexpect frame < 3\n", kExitOk},
+        {"frames between", "frames 1\nexpect frame == 1\nframes 2\nexpect frame == 3\n", kExitOk},
+        {"a tap between", "frames 1\nexpect frame == 1\ntap 10 10\nexpect frame == 2\n", kExitOk},
+        {"a relaunch between", "frames 1\nexpect scene == \"DemoScene\"\nrelaunch\nexpect scene == \"\"\n",
+         kExitOk},
+        {"the old frame is gone", "frames 1\nexpect frame == 1\nframes 1\nexpect frame == 1\n",
+         kExitExpectFailed},
+    };
+    for (const Case& c : cases) {
+        const RunResult r = run(c.script, {"--size", "2048x1152"});
+        EXPECT_EQ(r.status, c.status) << c.name << ": " << r.err;
     }
 }
 

@@ -4,9 +4,12 @@
 // detached.
 #include "engine/audio/RecordingAudioDevice.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/Scene.h"
 #include "engine/platform/Engine.h"
+#include "engine/platform/Notifications.h"
+#include "engine/resources/SettingsStore.h"
 #include "hosts/sim/TempFolder.h"
 #include "hosts/sim/TraceWriter.h"
 

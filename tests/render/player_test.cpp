@@ -3,6 +3,7 @@
 // recorded session that the headless runner replays to the same scene.
 #include "engine/audio/RecordingAudioDevice.h"
 #include "engine/core/Clock.h"
+#include "engine/core/Random.h"
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/Scene.h"
 #include "engine/platform/Engine.h"

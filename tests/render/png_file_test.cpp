@@ -159,5 +159,40 @@ TEST(PngFile, WritesTheFileOrNothing) {
     }
 }
 
+Bytes fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A picture written again under the same name: the old file is replaced
+// whole (nothing of a larger old picture left at the end), through a link
+// the link stays and its file gets the picture, and a folder in the way is
+// neither removed nor written.
+TEST(PngFile, WritingAgainReplacesTheOldPictureWhole) {
+    namespace fs = std::filesystem;
+    TempDir dir;
+    ASSERT_FALSE(dir.path().empty());
+    const Bytes big = noise(64, 64), small = art(20, 10);
+    const Bytes smallPng = encodeRgbaPng(20, 10, small);
+
+    const std::string file = dir / "again.png";
+    ASSERT_TRUE(writeRgbaPng(file, 64, 64, big));
+    ASSERT_GT(fileBytes(file).size(), smallPng.size());
+    ASSERT_TRUE(writeRgbaPng(file, 20, 10, small));
+    EXPECT_EQ(fileBytes(file), smallPng);
+
+    const std::string target = dir / "target.png", link = dir / "link.png";
+    ASSERT_TRUE(writeRgbaPng(target, 64, 64, big));
+    fs::create_symlink(target, link);
+    ASSERT_TRUE(writeRgbaPng(link, 20, 10, small));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fileBytes(target), smallPng);
+
+    const std::string folder = dir / "folder.png";
+    fs::create_directory(folder);
+    EXPECT_FALSE(writeRgbaPng(folder, 20, 10, small));
+    EXPECT_TRUE(fs::is_directory(folder));
+}
+
 } // namespace
 } // namespace eng::test

@@ -13,6 +13,8 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/render/backends/PaintBatch.h"
 #include "engine/render/backends/Painter.h"
+#include "engine/render/backends/PngFile.h"
+#include "engine/render/backends/RasterWorkers.h"
 #include "engine/render/backends/SceneScreenshot.h"
 #include "engine/render/backends/SdlRenderer.h"
 #include "engine/render/backends/TextCache.h"
@@ -75,6 +77,16 @@ bool lit(Pixel p) {
 std::string readBytes(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::set<std::uint32_t> coloursOf(const std::string& file) {
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> rgba;
+    std::set<std::uint32_t> colours;
+    if (!decodePng(readBytes(file), w, h, rgba)) return colours;
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4)
+        colours.insert(std::uint32_t{rgba[i]} << 16 | std::uint32_t{rgba[i + 1]} << 8 | rgba[i + 2]);
+    return colours;
 }
 
 class RenderTest : public EngineFixture {
@@ -762,6 +774,86 @@ TEST_F(RenderTest, ArtOfAnotherSizeIsStretchedOverTheManifestsSize) {
     EXPECT_EQ(litIn({412, 440, 200, 60}, 4.f), 0) << "nothing above it";
 }
 
+// A new screen's images are decoded side by side on the raster workers.
+// The picture is the same bytes on one thread or many, and the same as when
+// every image was decoded the old way, one after another as the walk met
+// it: the art drawn larger than it is shown averaged down, a damaged file
+// replaced by the next root's, an image listed but missing shown as the
+// stand-in.
+TEST_F(RenderTest, ImagesDecodedSideBySideDrawWhatOneAtATimeDraws) {
+    struct ThreadCount {
+        ~ThreadCount() { RasterWorkers::setThreads(0); }
+    } restore;
+    engine->setFrameSize(2048, 1152);
+    useOutput(2048, 1152);
+    TempDir first, second;
+    ASSERT_FALSE(first.path().empty());
+    ASSERT_FALSE(second.path().empty());
+    engine->assets().addRoot(first.path());
+    engine->assets().addRoot(second.path());
+    const auto png = [](int w, int h, unsigned seed) {
+        std::vector<std::uint8_t> rgba;
+        for (int i = 0; i < w * h; ++i) {
+            const unsigned v = (static_cast<unsigned>(i) * 2654435761u) ^ seed;
+            rgba.insert(rgba.end(),
+                        {static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v >> 16),
+                         static_cast<std::uint8_t>(v >> 24), static_cast<std::uint8_t>(i % 2 ? 255 : v)});
+        }
+        const std::vector<std::uint8_t> file = encodeRgbaPng(w, h, rgba);
+        return std::string(file.begin(), file.end());
+    };
+    std::vector<std::string> names;
+    for (unsigned i = 0; i < 12; ++i) {
+        names.push_back("side_" + std::to_string(i) + ".png");
+        second.write(names.back(), png(24 + static_cast<int>(i), 20, i));
+    }
+    // Listed at 40 x 40 in a frame of 2 x 1.5 pixels a point: 80 x 60 kept.
+    second.write("side_big.png", png(160, 160, 99));
+    first.write("side_fallback.png",
+                test::fileBytes(std::string(CHORES_TEST_FIXTURES) + "/render_garbage.png"));
+    second.write("side_fallback.png", png(30, 30, 7));
+    for (const char* n : {"side_big.png", "side_fallback.png", "side_listed_missing.png"}) names.push_back(n);
+    ImageSizes sizes;
+    sizes.set("side_big.png", {40, 40});
+    sizes.set("side_listed_missing.png", {50, 30});
+    engine->textures().setExpectedSizes(std::move(sizes));
+
+    // Each way from nothing: a fresh renderer and textures not decoded yet.
+    const auto picture = [&](int threads, bool decodeFirst, const std::string& file) {
+        scene->removeAllChildren();
+        run(1); // the sprites go at the end of a frame
+        engine->textures().releaseUnused();
+        useOutput(2048, 1152);
+        RasterWorkers::setThreads(threads);
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            Sprite* s = sprite(names[i].c_str(), {80.f + 120.f * static_cast<float>(i % 8),
+                                                  150.f + 200.f * static_cast<float>(i / 8)});
+            s->setScale(2.f);
+            EXPECT_FALSE(s->texture()->decoded()) << names[i];
+            if (decodeFirst) s->texture()->pixels();
+        }
+        draw();
+        EXPECT_TRUE(renderer->writePng(file));
+        const Texture* big = engine->textures().get("side_big.png");
+        EXPECT_EQ(big->pixelWidth(), 80);
+        EXPECT_EQ(big->pixelHeight(), 60);
+        EXPECT_TRUE(engine->textures().get("side_listed_missing.png")->standIn());
+        return readBytes(file);
+    };
+    ::testing::internal::CaptureStderr();
+    const std::string many = picture(8, false, first / "many.png");
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("side_fallback.png"), std::string::npos) << "the damaged file is said: " << said;
+    EXPECT_TRUE(many == picture(1, false, first / "one.png"));
+    EXPECT_TRUE(many == picture(8, true, first / "walked.png"));
+    // Drawn at all: the next root's file, and the stand-in's magenta.
+    EXPECT_GT(litIn({650, 320, 60, 60}), 100) << "the fallback";
+    int checks = 0;
+    for (float y = 330; y < 370; y += 4)
+        for (float x = 760; x < 840; x += 4) checks += magenta(at(x, y));
+    EXPECT_GT(checks, 20) << "the stand-in";
+}
+
 TEST_F(RenderTest, ArtOutOfSightIsNotDecodedUntilItComesIntoView) {
     useOutput(2048, 1152);
     // 8 x 8 points round each place, just clear of each side of the frame,
@@ -1084,16 +1176,6 @@ TEST_F(RenderTest, TheRunnersCameraKeepsOneImageATextureAndFollowsTheFrameSize) 
 }
 
 // --- the runner's screenshot --------------------------------------------
-
-std::set<std::uint32_t> coloursOf(const std::string& file) {
-    int w = 0, h = 0;
-    std::vector<std::uint8_t> rgba;
-    std::set<std::uint32_t> colours;
-    if (!decodePng(readBytes(file), w, h, rgba)) return colours;
-    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4)
-        colours.insert(std::uint32_t{rgba[i]} << 16 | std::uint32_t{rgba[i + 1]} << 8 | rgba[i + 2]);
-    return colours;
-}
 
 TEST(RunnerScreenshot, TheDemoScreenshotShowsTheSceneAtTheRunnersSize) {
     TempDir dir;

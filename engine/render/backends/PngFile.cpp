@@ -1,14 +1,16 @@
 #include "engine/render/backends/PngFile.h"
 
+#include "engine/render/backends/RasterWorkers.h"
+
 #include <zlib.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
-#include <system_error>
-#include <thread>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace eng {
 
@@ -111,19 +113,6 @@ void putChunk(Bytes& out, const char (&type)[5], const std::uint8_t* data, std::
     put32(out, static_cast<std::uint32_t>(crc32(0, out.data() + at, static_cast<uInt>(n + 4))));
 }
 
-// Runs `work` on up to `threads` threads, this one among them; when no
-// thread can be started this one does it all.
-template <class Work> void onThreads(unsigned threads, Work work) {
-    std::vector<std::thread> pool;
-    try {
-        for (unsigned i = 1; i < threads; ++i) pool.emplace_back(work);
-    } catch (const std::system_error&) {
-    } catch (const std::bad_alloc&) {
-    }
-    work();
-    for (std::thread& t : pool) t.join();
-}
-
 } // namespace
 
 Bytes encodeRgbaPng(int w, int h, const Bytes& rgba) {
@@ -146,11 +135,10 @@ Bytes encodeRgbaPng(int w, int h, const Bytes& rgba) {
             b.end = std::min(h, first + rowsPerBand);
             bands.push_back(std::move(b));
         }
-        std::atomic<std::size_t> next{0};
-        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-        onThreads(std::min<unsigned>(cores, static_cast<unsigned>(bands.size())), [&] {
-            for (std::size_t i; (i = next++) < bands.size();)
-                packBand(bands[i], rgba.data(), stride, i + 1 == bands.size());
+        // On the rasteriser's threads, which are idle once a picture is drawn.
+        const int count = static_cast<int>(bands.size());
+        RasterWorkers::shared().run(RasterWorkers::threads(), count, [&](int i) {
+            packBand(bands[static_cast<std::size_t>(i)], rgba.data(), stride, i + 1 == count);
         });
 
         Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
@@ -185,6 +173,14 @@ bool writeRgbaPng(const std::string& path, int w, int h, const Bytes& rgba) {
     if (path.empty()) return false;
     const Bytes png = encodeRgbaPng(w, h, rgba);
     if (png.empty()) return false;
+    // An old picture of the same name goes first: writing over a file cut
+    // to nothing makes the file system flush the new one at close (it
+    // guards files replaced that way), eight times the cost of a new file.
+    // Only a plain file we may write: a folder or a link in the way, or a
+    // file we may not change, fails or is written through as before.
+    struct stat old;
+    if (::lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode) && ::access(path.c_str(), W_OK) == 0)
+        ::unlink(path.c_str());
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;
     const bool wrote = std::fwrite(png.data(), 1, png.size(), f) == png.size();

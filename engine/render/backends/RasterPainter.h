@@ -8,6 +8,8 @@ namespace eng {
 
 class RasterPainter final : public Painter {
   public:
+    // Plain memory, kept by the image alone: any thread may make images,
+    // several at once.
     std::unique_ptr<PaintImage> makeImage(const std::uint8_t* rgba, int width, int height,
                                           std::size_t pitch) override;
     void paint(int width, int height, const PaintBatch& batch) override;

@@ -3,6 +3,7 @@
 #include "engine/platform/Engine.h"
 #include "engine/render/backends/SdlRenderer.h"
 #include "engine/render/backends/TextCache.h"
+#include "engine/resources/TextureCache.h"
 
 #include <cmath>
 

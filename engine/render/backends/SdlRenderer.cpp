@@ -11,8 +11,10 @@
 #include "engine/render/backends/PaintBatch.h"
 #include "engine/render/backends/PngFile.h"
 #include "engine/render/backends/RasterPainter.h"
+#include "engine/render/backends/RasterWorkers.h"
 #include "engine/render/backends/TextCache.h"
 #include "engine/resources/Texture.h"
+#include "engine/resources/TextureCache.h"
 
 #include <SDL.h>
 
@@ -240,6 +242,10 @@ PaintImage* SdlRenderer::imageFor(Texture* texture) {
     // Runs of sprites share an image: the last one found needs no lookup.
     if (handle && handle == lastImage_) return lastImage_;
     if (handle && images_.count(handle)) return lastImage_ = static_cast<PaintImage*>(handle);
+    if (gathering_) {
+        lacking_.push_back(texture);
+        return nullptr;
+    }
     // Pixels are decoded on first use; a file that fails to decode has none.
     const std::vector<std::uint8_t>& rgba = texture->pixels();
     const int w = texture->pixelWidth();
@@ -251,6 +257,10 @@ PaintImage* SdlRenderer::imageFor(Texture* texture) {
         texture->rendererHandle = &gUploadFailed;
         return nullptr;
     }
+    return lastImage_ = keepImage(texture, std::move(image));
+}
+
+PaintImage* SdlRenderer::keepImage(Texture* texture, std::unique_ptr<PaintImage> image) {
     PaintImage* made = image.get();
     images_.emplace(made, std::move(image));
     texture->rendererHandle = made;
@@ -258,7 +268,44 @@ PaintImage* SdlRenderer::imageFor(Texture* texture) {
     // can go. A picture in memory is mostly made for one screenshot and gone
     // again: the next one would have to decode every image anew.
     if (window_) texture->releasePixels();
-    return lastImage_ = made;
+    return made;
+}
+
+void SdlRenderer::makeImages(std::vector<Texture*>& textures) {
+    std::sort(textures.begin(), textures.end());
+    textures.erase(std::unique(textures.begin(), textures.end()), textures.end());
+    struct Made {
+        Texture::Decoded decoded;
+        std::unique_ptr<PaintImage> image;
+    };
+    std::vector<Made> made(textures.size());
+    // Each job touches its own texture and reads nothing another changes.
+    // Our rasteriser's images are plain memory, made on any thread; a GPU's
+    // are made afterwards on this one, by the walk.
+    RasterWorkers::shared().run(RasterWorkers::threads(), static_cast<int>(textures.size()), [&](int i) {
+        const Texture& t = *textures[static_cast<std::size_t>(i)];
+        Made& m = made[static_cast<std::size_t>(i)];
+        try {
+            m.decoded = t.decodeAhead();
+            if (!raster_) return;
+            const bool held = t.holdsPixels();
+            const std::vector<std::uint8_t>& rgba = held ? t.pixels() : m.decoded.rgba;
+            const int w = held ? t.pixelWidth() : m.decoded.size.width;
+            const int h = held ? t.pixelHeight() : m.decoded.size.height;
+            if (!rgba.empty() && rgba.size() == static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4)
+                m.image = raster_->makeImage(rgba.data(), w, h, static_cast<std::size_t>(w) * 4);
+        } catch (const std::bad_alloc&) {
+            // Left to the walk, which decodes it again on this thread.
+            m = Made{};
+        }
+    });
+    // Whatever did not come out (a file that does not decode) the walk makes
+    // as it always has, reporting the file and falling back.
+    for (std::size_t i = 0; i < textures.size(); ++i) {
+        textures[i]->adopt(std::move(made[i].decoded));
+        if (made[i].image) keepImage(textures[i], std::move(made[i].image));
+    }
+    textures.clear();
 }
 
 bool SdlRenderer::dropReleasedImages() {
@@ -311,7 +358,22 @@ void SdlRenderer::render(Scene* scene) {
     outW_ = outW;
     outH_ = outH;
     const bool released = dropReleasedImages();
-    if (scene) visit(scene, root);
+    if (scene) {
+        // A walk that also notes the images the frame lacks. When it found
+        // any (a new screen), they are decoded all at once on the raster
+        // workers instead of one after another here, and the frame is walked
+        // again with them. Each image is decoded alone, so the pixels are the
+        // same in any order.
+        lacking_.clear();
+        gathering_ = true;
+        visit(scene, root);
+        gathering_ = false;
+        if (!lacking_.empty()) {
+            makeImages(lacking_);
+            batch_.clear();
+            visit(scene, root);
+        }
+    }
     painter_->paint(outW, outH, batch_);
     // The batch names images that may go before the next frame.
     batch_.clear();
@@ -441,7 +503,18 @@ bool SdlRenderer::readRgba(std::vector<std::uint8_t>& rgba, int& w, int& h) {
         w = c.width();
         h = c.height();
         if (w <= 0 || h <= 0) return false;
-        rgba.assign(c.pixels(), c.pixels() + c.pitch() * static_cast<std::size_t>(h));
+        // Made opaque on the way (see writePng): one pass over the frame.
+        rgba.resize(c.pitch() * static_cast<std::size_t>(h));
+        const std::uint8_t alpha[4] = {0, 0, 0, 255};
+        std::uint32_t opaque;
+        std::memcpy(&opaque, alpha, 4);
+        const std::uint8_t* in = c.pixels();
+        for (std::size_t i = 0; i < rgba.size(); i += 4) {
+            std::uint32_t p;
+            std::memcpy(&p, in + i, 4);
+            p |= opaque;
+            std::memcpy(&rgba[i], &p, 4);
+        }
         return true;
     }
     if (!renderer_) return false; // a painter of the caller's keeps its pixels
@@ -462,8 +535,10 @@ bool SdlRenderer::writePng(const std::string& path) {
         // A frame too large to copy is a picture we cannot write.
     }
     if (window_) present();
-    // The frame is opaque whatever the target kept in its alpha channel.
-    for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    // The frame is opaque whatever the target kept in its alpha channel
+    // (our rasteriser's frame is made so as it is read).
+    if (!raster_)
+        for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
     return read && writeRgbaPng(path, w, h, rgba);
 }
 

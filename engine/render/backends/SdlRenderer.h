@@ -131,8 +131,13 @@ class SdlRenderer final : public Renderer {
     void drawParticles(const ParticleSystem& emitter, const AffineTransform& toOutput);
     void drawStreak(const MotionStreak& streak, const AffineTransform& toOutput);
     // The uploaded image of `texture`, made on first use; null when it has
-    // no pixels or the upload failed.
+    // no pixels or the upload failed. While a walk gathers, a texture
+    // without an image is only noted in lacking_, and null returned.
     PaintImage* imageFor(Texture* texture);
+    // Decodes `textures` side by side on the raster workers (and, when we
+    // rasterise, makes their images there too), then keeps what came out.
+    void makeImages(std::vector<Texture*>& textures);
+    PaintImage* keepImage(Texture* texture, std::unique_ptr<PaintImage> image);
     // Drops the uploads of textures the cache let go of since the last look;
     // true when there were any.
     bool dropReleasedImages();
@@ -154,9 +159,11 @@ class SdlRenderer final : public Renderer {
     // in here belongs to someone else and is not ours to use.
     std::unordered_map<const void*, std::unique_ptr<PaintImage>> images_;
     PaintImage* lastImage_ = nullptr; // the last image imageFor() found, in images_
-    std::uint64_t releasesSeen_ = 0;  // TextureCache::releases() at the last look
-    float textScale_ = 1.f;           // output pixels per design point, vertically
-    int outW_ = 0, outH_ = 0;         // the frame being walked, in pixels
+    std::vector<Texture*> lacking_;   // textures the gathering walk found without an image
+    bool gathering_ = false;
+    std::uint64_t releasesSeen_ = 0; // TextureCache::releases() at the last look
+    float textScale_ = 1.f;          // output pixels per design point, vertically
+    int outW_ = 0, outH_ = 0;        // the frame being walked, in pixels
     bool measures_ = false;
 };
 

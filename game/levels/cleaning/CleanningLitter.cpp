@@ -13,6 +13,7 @@
 #include "engine/actions/MoveTo.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/Engine.h"
 #include "game/app/DesignFrame.h"

@@ -1,6 +1,8 @@
 // Building the fruit-cutting level: the stage under the settings panel, then
 // the countdown labels over it, the trail's colour source and the three
 // schedules.
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/Random.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/Engine.h"

@@ -10,6 +10,8 @@
 // only hides it again.
 #include "engine/actions/Animate.h"
 #include "engine/actions/FadeOut.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/Random.h"
 #include "engine/nodes/MotionStreak.h"
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/nodes/Sprite.h"

@@ -4,6 +4,8 @@
 #include "engine/actions/RepeatForever.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/Random.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/ParticleSystem.h"
@@ -45,43 +47,19 @@ int rowOf(int category) {
 
 } // namespace
 
-int MarketScene::wantedCount(int category) const {
-    switch (category) {
-    case kVegetable:
-        return wantVegetables;
-    case kFruit:
-        return wantFruits;
-    case kToy:
-        return wantToys;
-    case kDrink:
-        return wantDrinks;
-    case kDress:
-        return wantCloths;
-    default:
-        return 0;
-    }
+int MarketScene::wantedCount(int code) const {
+    const Category* c = category(code);
+    return c ? c->wanted : 0;
 }
 
-int MarketScene::listedArticle(int category) const {
-    switch (category) {
-    case kVegetable:
-        return listVegetable;
-    case kFruit:
-        return listFruit;
-    case kToy:
-        return listToy;
-    case kDrink:
-        return listDrink;
-    case kDress:
-        return listCloth;
-    default:
-        return 0;
-    }
+int MarketScene::listedArticle(int code) const {
+    const Category* c = category(code);
+    return c ? c->listed : 0;
 }
 
-bool MarketScene::categoryComplete(int category) const {
-    if (category < kVegetable || category > kDress) return false;
-    return collected[static_cast<std::size_t>(category - 1)] == wantedCount(category);
+bool MarketScene::categoryComplete(int code) const {
+    const Category* c = category(code);
+    return c && c->collected == c->wanted;
 }
 
 void MarketScene::MenuCardOpen() {
@@ -93,16 +71,13 @@ void MarketScene::MenuCardOpen() {
     // Each draw takes a fresh number, in this order; a recorded session
     // replays the same list only if the order never changes.
     auto draw = [&e] { return e.random().next(); };
-    wantVegetables = static_cast<int>(draw() & 1u) + 1;
-    wantToys = static_cast<int>(draw() & 1u) + 1;
-    wantFruits = static_cast<int>(draw() & 1u) + 1;
-    wantDrinks = static_cast<int>(draw() & 1u) + 1;
-    wantCloths = static_cast<int>(draw() & 1u) + 1;
-    listDrink = static_cast<int>(draw() % 6u) + 4; // drinks 1..3 are never asked for
-    listVegetable = static_cast<int>(draw() & 7u) + 1;
-    listFruit = static_cast<int>(draw() % 6u) + 1;
-    listToy = static_cast<int>(draw() % 10u) + 1;
-    listCloth = static_cast<int>(draw() % 5u) + 1;
+    for (int code : {kVegetable, kToy, kFruit, kDrink, kDress})
+        record(code)->wanted = static_cast<int>(draw() & 1u) + 1;
+    record(kDrink)->listed = static_cast<int>(draw() % 6u) + 4; // drinks 1..3 are never asked for
+    record(kVegetable)->listed = static_cast<int>(draw() & 7u) + 1;
+    record(kFruit)->listed = static_cast<int>(draw() % 6u) + 1;
+    record(kToy)->listed = static_cast<int>(draw() % 10u) + 1;
+    record(kDress)->listed = static_cast<int>(draw() % 5u) + 1;
 
     const float u = designScale();
     listDimmer = eng::Sprite::create("black_bg.png");
@@ -201,10 +176,15 @@ void MarketScene::menu_close(eng::MenuItem*) {
 void MarketScene::menu_card_method(eng::MenuItem*) {
     eng::Engine::get().audio().playEffect("button.m4a");
     const float u = designScale();
-    for (eng::Sprite* s : {listDimmer, listBook}) {
-        if (!s) continue; // the book is built by the first tap on the board
-        s->runAction(eng::MoveTo::create(kBookMove, {512, 384}));
-        s->runAction(eng::ScaleTo::create(kBookGrow, u));
+    // The book is built by the first tap on the board. Both come back as the
+    // list first opened: in the middle, the dimmer over the whole screen.
+    if (listDimmer) {
+        listDimmer->runAction(eng::MoveTo::create(kBookMove, designPoint(kListCentre)));
+        listDimmer->runAction(eng::ScaleTo::create(kBookGrow, designScaleX(), designScaleY()));
+    }
+    if (listBook) {
+        listBook->runAction(eng::MoveTo::create(kBookMove, designPoint(kListCentre)));
+        listBook->runAction(eng::ScaleTo::create(kBookGrow, u));
     }
     for (eng::Sprite* s : bookItems) scaleTo(s, kRowGrow, u);
     for (eng::Label* l : bookCounts) scaleTo(l, kRowGrow, u);
@@ -245,15 +225,15 @@ void MarketScene::updateMenu_Partical() {
     hudLayer->addChild(categoryDoneParticle, 4000);
 }
 
-void MarketScene::updateListCount(int category) {
-    const int row = rowOf(category);
+void MarketScene::updateListCount(int code) {
+    const int row = rowOf(code);
     if (row < 0) return;
     const std::size_t r = static_cast<std::size_t>(row);
-    const int done = collected[static_cast<std::size_t>(category - 1)];
-    const std::string text = countText(wantedCount(category) - done);
+    const Category& c = *category(code);
+    const std::string text = countText(c.wanted - c.collected);
     if (bookCounts[r]) bookCounts[r]->setString(text);
     if (noteCounts[r]) noteCounts[r]->setString(text);
-    if (done == wantedCount(category)) updateMenu_Partical();
+    if (c.collected == c.wanted) updateMenu_Partical();
 }
 
 } // namespace chores

@@ -18,6 +18,7 @@
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
 #include "engine/actions/Spawn.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/nodes/Sprite.h"
@@ -95,7 +96,7 @@ void MarketScene::dropCopy(eng::Vec2 q) {
         draggedTag = 0;
         return;
     }
-    int& next = nextOfCategory[kind->nextSlot];
+    int& next = record(pickedCategory)->next;
     const bool acceptable =
         pickedIndex == listedArticle(pickedCategory) && wantedCount(pickedCategory) >= next;
 
@@ -132,15 +133,16 @@ void MarketScene::returnCopy(eng::Node* copy) {
         {eng::MoveTo::create(kCopyFlight, homes[n]), eng::ScaleTo::create(kCopyFlight, 0.f)}));
 }
 
-void MarketScene::reoderSprite(int category) {
+void MarketScene::reoderSprite(int code) {
     if (landedCount >= 1 && landedCount <= kTrolleyCapacity) {
         if (eng::Sprite* landed = trolleyItems[static_cast<std::size_t>(landedCount)])
             landed->setZOrder(kLandedZ);
     }
     ++landedCount;
-    if (category < kVegetable || category > kDress) return;
-    ++collected[static_cast<std::size_t>(category - 1)];
-    updateListCount(category);
+    Category* counted = record(code);
+    if (!counted) return;
+    ++counted->collected;
+    updateListCount(code);
 }
 
 void MarketScene::trolly_Partical() {

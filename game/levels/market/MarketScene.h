@@ -122,6 +122,22 @@ class MarketScene : public LevelChrome {
     // ended one, except that a dragged copy always goes back to its shelf.
     void touchesCancelled(const eng::TouchSet& touches) override;
 
+    static constexpr std::size_t kShelfMax = 10; // articles on the longest shelf
+    // One shop category: its shelf, what the list asks of it and what of it
+    // the basket holds.
+    struct Category {
+        // Shelf sprites and their home points, 1-based (element 0 empty);
+        // the first shelfSize entries belong to the shelf.
+        std::array<eng::Sprite*, kShelfMax + 1> items{};
+        std::array<eng::Vec2, kShelfMax + 1> homes{};
+        std::size_t shelfSize = 0;
+        int listed = 0;    // the listed article's number; 0 until the board is tapped
+        int wanted = 0;    // 1 or 2
+        int next = 1;      // the number the next accepted article will have
+        int collected = 0; // articles landed in the basket
+    };
+    // The record of a category code 1..5; null for other codes.
+    const Category* category(int code) const;
     // Shelf sprites and their home points of a category code 1..5, 1-based
     // (element 0 empty); empty spans for other codes.
     std::span<eng::Sprite*> shelfItems(int category);
@@ -152,17 +168,8 @@ class MarketScene : public LevelChrome {
     eng::Sprite* smallWheelRight = nullptr;
     eng::Sprite* basketMarker = nullptr; // invisible; its box is the drop area
 
-    // --- shelf articles (world layer), 1-based -------------------------------------
-    std::array<eng::Sprite*, 9> vegetableItems{};
-    std::array<eng::Sprite*, 7> fruitItems{};
-    std::array<eng::Sprite*, 11> toyItems{};
-    std::array<eng::Sprite*, 10> drinkItems{};
-    std::array<eng::Sprite*, 6> clothItems{};
-    std::array<eng::Vec2, 9> vegetableHome{};
-    std::array<eng::Vec2, 7> fruitHome{};
-    std::array<eng::Vec2, 11> toyHome{};
-    std::array<eng::Vec2, 10> drinkHome{};
-    std::array<eng::Vec2, 6> clothHome{};
+    // --- shop categories, by code 1..5 at [code - 1] ---------------------------
+    std::array<Category, 5> categories{};
 
     // --- checkout props --------------------------------------------------------------
     std::array<eng::Sprite*, 11> coins{}; // 1-based
@@ -207,28 +214,13 @@ class MarketScene : public LevelChrome {
     int draggedIndex = 0;
     int basketCount = 0;
     int landedCount = 1;
-    // Per category in the order vegetable, fruit, DRINK, TOY, dress (not the
-    // category codes' order): the number the next accepted article will have.
-    std::array<int, 5> nextOfCategory{1, 1, 1, 1, 1};
-    // Per category code 1..5 at [code - 1]: articles landed in the basket.
-    std::array<int, 5> collected{};
     // Picked copies, 1-based, entries 1 .. nextItemSlot - 1 in use.
     std::array<eng::Sprite*, 101> trolleyItems{};
     // Where landed copies sit, world layer space, 1-based; set every frame.
     std::array<eng::Vec2, 11> basketSlots{};
     eng::ParticleSystem* trolleyParticle = nullptr;
 
-    // --- the list (0 until the board is tapped) -------------------------------------------
-    int listVegetable = 0;  // 1..8
-    int listFruit = 0;      // 1..6
-    int listDrink = 0;      // 4..9: drinks 1 to 3 are never listed
-    int listToy = 0;        // 1..10
-    int listCloth = 0;      // 1..5
-    int wantVegetables = 0; // 1 or 2 each
-    int wantFruits = 0;
-    int wantDrinks = 0;
-    int wantToys = 0;
-    int wantCloths = 0;
+    // --- the list book and the note ----------------------------------------------
     // Book and note rows in list order: vegetable, toy, fruit, drink, dress.
     eng::Sprite* listDimmer = nullptr;
     eng::Sprite* listBook = nullptr;
@@ -284,6 +276,8 @@ class MarketScene : public LevelChrome {
     void setLevelMenusTouch(bool on) override;
 
   private:
+    // category(code) to change.
+    Category* record(int code);
     // The joystick's shares of the touch handlers; `p` is the touch in
     // screen points already lowered by 24.
     void joystickBegan(eng::Vec2 p);

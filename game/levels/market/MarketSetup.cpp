@@ -5,6 +5,7 @@
 #include "engine/actions/RotateBy.h"
 #include "engine/actions/RotateTo.h"
 #include "engine/actions/Sequence.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/Engine.h"
@@ -16,6 +17,7 @@
 #include "game/levels/market/MarketTables.h"
 
 #include <string>
+#include <utility>
 
 namespace chores {
 
@@ -113,6 +115,7 @@ void MarketScene::buildLevel() {
             for (std::size_t i = 0; i < curtSprites.size(); ++i)
                 curtSprites[i] = addSprite(worldLayer, "curt.png", designPoint(kCurtX[i], kCurtY), 0, u);
         }
+        record(shelf.category)->shelfSize = shelf.count + 1;
         std::span<eng::Sprite*> items = shelfItems(shelf.category);
         std::span<eng::Vec2> homes = shelfHomes(shelf.category);
         for (std::size_t k = 1; k <= shelf.count; ++k) {
@@ -168,38 +171,23 @@ void MarketScene::startLevel() {
     onLoad();
 }
 
-std::span<eng::Sprite*> MarketScene::shelfItems(int category) {
-    switch (category) {
-    case market::kVegetable:
-        return vegetableItems;
-    case market::kFruit:
-        return fruitItems;
-    case market::kToy:
-        return toyItems;
-    case market::kDrink:
-        return drinkItems;
-    case market::kDress:
-        return clothItems;
-    default:
-        return {};
-    }
+const MarketScene::Category* MarketScene::category(int code) const {
+    if (code < kVegetable || code > kDress) return nullptr;
+    return &categories[static_cast<std::size_t>(code - 1)];
 }
 
-std::span<eng::Vec2> MarketScene::shelfHomes(int category) {
-    switch (category) {
-    case market::kVegetable:
-        return vegetableHome;
-    case market::kFruit:
-        return fruitHome;
-    case market::kToy:
-        return toyHome;
-    case market::kDrink:
-        return drinkHome;
-    case market::kDress:
-        return clothHome;
-    default:
-        return {};
-    }
+MarketScene::Category* MarketScene::record(int code) {
+    return const_cast<Category*>(std::as_const(*this).category(code));
+}
+
+std::span<eng::Sprite*> MarketScene::shelfItems(int code) {
+    Category* c = record(code);
+    return c ? std::span<eng::Sprite*>(c->items).first(c->shelfSize) : std::span<eng::Sprite*>{};
+}
+
+std::span<eng::Vec2> MarketScene::shelfHomes(int code) {
+    Category* c = record(code);
+    return c ? std::span<eng::Vec2>(c->homes).first(c->shelfSize) : std::span<eng::Vec2>{};
 }
 
 void MarketScene::onLoad() {
@@ -303,19 +291,34 @@ void MarketScene::describeState(StateWriter& w) const {
         {"nextItemSlot", &M::nextItemSlot},       {"nextItemTag", &M::nextItemTag},
         {"draggedTag", &M::draggedTag},           {"draggedIndex", &M::draggedIndex},
         {"basketCount", &M::basketCount},         {"landedCount", &M::landedCount},
-        {"listVegetable", &M::listVegetable},     {"listFruit", &M::listFruit},
-        {"listDrink", &M::listDrink},             {"listToy", &M::listToy},
-        {"listCloth", &M::listCloth},             {"wantVegetables", &M::wantVegetables},
-        {"wantFruits", &M::wantFruits},           {"wantDrinks", &M::wantDrinks},
-        {"wantToys", &M::wantToys},               {"wantCloths", &M::wantCloths},
-        {"lastExpression", &M::lastExpression},
     };
     // clang-format on
     writeFields(w, *this, kFields);
+    // The list and the picking's counts, in the shelves' order (vegetable,
+    // fruit, drink, toy, dress); what the basket holds in the codes' order.
+    struct ListNames {
+        int code;
+        const char* listed;
+        const char* wanted;
+    };
+    static constexpr ListNames kListNames[] = {
+        {kVegetable, "listVegetable", "wantVegetables"},
+        {kFruit, "listFruit", "wantFruits"},
+        {kDrink, "listDrink", "wantDrinks"},
+        {kToy, "listToy", "wantToys"},
+        {kDress, "listCloth", "wantCloths"},
+    };
+    for (const ListNames& n : kListNames) w.field(n.listed, category(n.code)->listed);
+    for (const ListNames& n : kListNames) w.field(n.wanted, category(n.code)->wanted);
+    w.field("lastExpression", lastExpression);
     w.field("stepX", stepX);
     w.field("stepY", stepY);
     w.field("wheelTurn", wheelTurn);
-    w.field("nextOfCategory", nextOfCategory);
+    std::array<int, 5> next{};
+    std::array<int, 5> collected{};
+    for (std::size_t i = 0; i < std::size(kListNames); ++i) next[i] = category(kListNames[i].code)->next;
+    for (std::size_t i = 0; i < categories.size(); ++i) collected[i] = categories[i].collected;
+    w.field("nextOfCategory", next);
     w.field("collected", collected);
 }
 

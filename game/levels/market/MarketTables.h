@@ -180,14 +180,13 @@ struct CopyKind {
     const char* imagePrefix;  // + article number + ".png"
     const char* const* names; // name sound of article n at [n - 1]; null: picked silently
     std::size_t nameCount;
-    std::size_t nextSlot; // index into nextOfCategory (vegetable, fruit, drink, toy, dress)
 };
 inline constexpr std::array<CopyKind, 5> kCopyKinds{{
-    {kVegetable, "vegetable_", kVegetableNames, std::size(kVegetableNames), 0},
-    {kFruit, "Fruit_", kFruitNames, std::size(kFruitNames), 1},
-    {kToy, "toy_", nullptr, 0, 3},
-    {kDrink, "colddrink_", nullptr, 0, 2},
-    {kDress, "cloth_", nullptr, 0, 4},
+    {kVegetable, "vegetable_", kVegetableNames, std::size(kVegetableNames)},
+    {kFruit, "Fruit_", kFruitNames, std::size(kFruitNames)},
+    {kToy, "toy_", nullptr, 0},
+    {kDrink, "colddrink_", nullptr, 0},
+    {kDress, "cloth_", nullptr, 0},
 }};
 inline constexpr int kCopyZ = 200;                     // a dragged copy, over everything on the floor
 inline constexpr int kLandedZ = 12;                    // in the basket: behind the trolley's front (15)

@@ -5,6 +5,7 @@
 //
 // Each handler reads the first touch of its set; the engine sends every
 // finger's events on their own, so a second finger is simply the next event.
+#include "engine/audio/AudioEngine.h"
 #include "engine/input/Touch.h"
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/Sprite.h"

@@ -1,6 +1,7 @@
 // The recycling level's stage: the bins, their drop zones, the litter, the
 // deal and the blinking.
 #include "engine/actions/Animate.h"
+#include "engine/core/Random.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/Engine.h"
 #include "game/app/ArtNames.h"

@@ -2,8 +2,11 @@
 // before start, one launch however often the surface comes back, the
 // background stopping frames, and nothing at all after shutdown.
 #include "engine/audio/AudioEngine.h"
+#include "engine/core/Random.h"
 #include "engine/core/Ref.h"
 #include "engine/platform/Engine.h"
+#include "engine/platform/Notifications.h"
+#include "engine/resources/AssetPaths.h"
 #include "engine/resources/SettingsStore.h"
 #include "game/app/SettingsKeys.h"
 #include "game/bridge/HostBridge.h"
