@@ -189,11 +189,13 @@ Color3B Node::displayedColor() const {
 }
 
 AffineTransform Node::nodeToParentTransform() const {
+    if (!moved_) return toParent_;
+    moved_ = false;
     // translate(position) * rotate * scale * translate(-anchor)
     const Vec2 ap = ignoreAnchor_ ? Vec2{} : anchorPointInPoints();
     const float rad = -rotation_ * std::numbers::pi_v<float> / 180.f;
     const float c = std::cos(rad), s = std::sin(rad);
-    AffineTransform t;
+    AffineTransform& t = toParent_;
     t.a = c * scaleX_;
     t.b = s * scaleX_;
     t.c = -s * scaleY_;
