@@ -8,7 +8,6 @@ namespace eng {
 
 void Action::startWithTarget(Node* target) {
     target_ = target;
-    original_ = target;
 }
 
 void Action::addFootprint(Footprint& f) const {

@@ -10,6 +10,7 @@
 #include "engine/core/Ref.h"
 
 #include <cstddef>
+#include <cstdint>
 
 namespace eng {
 
@@ -50,25 +51,24 @@ class Action : public Ref {
     virtual void addFootprint(Footprint& f) const;
 
     Node* target() const { return target_; }
-    Node* originalTarget() const { return original_; }
     int tag() const { return tag_; }
     void setTag(int t) { tag_ = t; }
 
   protected:
-    Node* target_ = nullptr;
-    Node* original_ = nullptr;
+    // The fields every step reads come first and the whole base is kept to
+    // half a cache line: a screen's running actions are mostly small trees
+    // stepped every frame, and their size is what a frame reads from memory.
     int tag_ = kInvalidTag;
+    Node* target_ = nullptr;
 
   private:
     friend class ActionManager;
-    // While the action runs: the manager running it (null otherwise), its
-    // entry there, and its neighbours among the actions of its target in the
-    // order they were added. Kept here so finding, adding and removing a
-    // running action never searches the others.
-    ActionManager* manager_ = nullptr;
-    std::size_t entry_ = 0;
-    Action* prevOnTarget_ = nullptr;
-    Action* nextOnTarget_ = nullptr;
+    static constexpr std::uint32_t kNotRunning = ~std::uint32_t{0};
+    // While the action runs, its entry in the manager running it (which
+    // also links it to the other actions of its target); kNotRunning
+    // otherwise. Kept here so finding, adding and removing a running action
+    // never searches the others.
+    std::uint32_t entry_ = kNotRunning;
 };
 
 // An action with a known duration (seconds); 0 for instant ones.
@@ -76,9 +76,13 @@ class FiniteTimeAction : public Action {
   public:
     double duration() const { return duration_; }
     void setDuration(double d) { duration_ = d < 0 ? 0 : d; }
+    // Final, so the actions that hold others ask it without a virtual call;
+    // one that never ends (a repeat forever) just never sets done_.
+    bool isDone() const final { return done_; }
     FiniteTimeAction* clone() const override = 0;
 
   protected:
+    bool done_ = false; // first, so it fills the space left after Action's fields
     double duration_ = 0;
 };
 
@@ -86,14 +90,12 @@ class ActionInterval : public FiniteTimeAction {
   public:
     void startWithTarget(Node* target) override;
     double step(double dt) override;
-    bool isDone() const override { return done_; }
     double elapsed() const { return elapsed_; }
     ActionInterval* clone() const override = 0;
 
   protected:
     explicit ActionInterval(double d = 0) { setDuration(d); }
     double elapsed_ = 0;
-    bool done_ = false;
 };
 
 class ActionInstant : public FiniteTimeAction {
@@ -101,11 +103,7 @@ class ActionInstant : public FiniteTimeAction {
     void startWithTarget(Node* target) override;
     // Runs update(1) and hands back the whole dt.
     double step(double dt) override;
-    bool isDone() const override { return done_; }
     ActionInstant* clone() const override = 0;
-
-  protected:
-    bool done_ = false;
 };
 
 } // namespace eng
