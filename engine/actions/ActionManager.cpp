@@ -20,12 +20,28 @@ constexpr std::size_t kHotSpan = 4096;
 constexpr std::size_t kAhead = 4;
 constexpr std::uintptr_t kLine = 64;
 
+// GCC counts a prefetch as doing nothing and, since it may assume every
+// loop ends, deletes a loop of nothing but prefetches (at -O2 and up), so
+// without this the release build read nothing ahead at all. An empty
+// volatile asm is something the loop does that the compiler must keep; it
+// costs no instruction. Clang keeps the loop as it is.
+#if defined(__GNUC__) && !defined(__clang__)
+#define ENG_KEEP_LOOP() asm volatile("")
+#else
+#define ENG_KEEP_LOOP() ((void)0)
+#endif
+
 void readAhead(const void* p, std::size_t bytes) {
     if (!p || bytes == 0) return;
     const auto from = reinterpret_cast<std::uintptr_t>(p) & ~(kLine - 1);
     const auto to = reinterpret_cast<std::uintptr_t>(p) + bytes;
-    for (std::uintptr_t a = from; a < to; a += kLine) __builtin_prefetch(reinterpret_cast<const void*>(a));
+    for (std::uintptr_t a = from; a < to; a += kLine) {
+        __builtin_prefetch(reinterpret_cast<const void*>(a));
+        ENG_KEEP_LOOP();
+    }
 }
+
+#undef ENG_KEEP_LOOP
 
 } // namespace
 
