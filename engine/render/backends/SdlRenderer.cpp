@@ -72,19 +72,11 @@ void rectCorners(const AffineTransform& t, float x, float y, float w, float h, b
     out[3] = {t.apply({x, y + h}), u0, vTop, color};
 }
 
-// Whether a quad lies wholly beside the output (or has a corner that is
-// not finite): then no painter draws a pixel of it. The test is the
-// rasteriser's own for a triangle, on the box of all four corners.
-bool offOutput(const PaintVertex (&c)[4], int outW, int outH) {
-    float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
-    for (const PaintVertex& p : c) {
-        if (!std::isfinite(p.at.x) || !std::isfinite(p.at.y)) return true;
-        minX = std::min(minX, p.at.x);
-        maxX = std::max(maxX, p.at.x);
-        minY = std::min(minY, p.at.y);
-        maxY = std::max(maxY, p.at.y);
-    }
-    return maxX < 0 || maxY < 0 || minX > static_cast<float>(outW) || minY > static_cast<float>(outH);
+// Whether a quad of these bounds lies wholly beside the output: then no
+// painter draws a pixel of it. The test is the rasteriser's own for a
+// triangle, on the box of all four corners.
+bool offOutput(const PaintBatch::Box& b, int outW, int outH) {
+    return b.maxX < 0 || b.maxY < 0 || b.minX > static_cast<float>(outW) || b.minY > static_cast<float>(outH);
 }
 
 PaintBlend blendOf(bool additive) {
@@ -416,10 +408,12 @@ void SdlRenderer::drawSprite(const Sprite& sprite, const AffineTransform& toOutp
     // A sprite that draws nothing never has its file decoded: scenes keep
     // much of their art out of sight (shelves further down the aisle, panels
     // waiting to slide in), and decoding is most of a first picture's cost.
-    if (offOutput(c, outW_, outH_)) return;
+    // A corner that is not finite draws nothing either.
+    PaintBatch::Box bounds;
+    if (!PaintBatch::bounds(c, bounds) || offOutput(bounds, outW_, outH_)) return;
     PaintImage* image = imageFor(texture);
     if (!image) return;
-    batch_.quad(image, blendOf(sprite.additive()), c);
+    batch_.quad(image, blendOf(sprite.additive()), c, bounds);
 }
 
 void SdlRenderer::drawLabel(const Label& label, const AffineTransform& toOutput) {
