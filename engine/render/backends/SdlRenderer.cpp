@@ -382,17 +382,48 @@ void SdlRenderer::visit(Node* node, const AffineTransform& parentToOutput) {
     // Children with negative z go under their parent.
     for (; i < kids.size() && kids[i]->zOrder() < 0; ++i) visit(kids[i], toOutput);
 
-    if (const auto* sprite = dynamic_cast<const Sprite*>(node)) {
-        drawSprite(*sprite, toOutput);
-    } else if (const auto* label = dynamic_cast<const Label*>(node)) {
-        drawLabel(*label, toOutput);
-    } else if (const auto* emitter = dynamic_cast<const ParticleSystem*>(node)) {
-        drawParticles(*emitter, toOutput);
-    } else if (const auto* streak = dynamic_cast<const MotionStreak*>(node)) {
-        drawStreak(*streak, parentToOutput);
+    switch (drawsOf(node)) {
+    case Draws::Sprite:
+        drawSprite(static_cast<const Sprite&>(*node), toOutput);
+        break;
+    case Draws::Label:
+        drawLabel(static_cast<const Label&>(*node), toOutput);
+        break;
+    case Draws::Particles:
+        drawParticles(static_cast<const ParticleSystem&>(*node), toOutput);
+        break;
+    case Draws::Streak:
+        drawStreak(static_cast<const MotionStreak&>(*node), parentToOutput);
+        break;
+    case Draws::Nothing:
+        break;
     }
 
     for (; i < kids.size(); ++i) visit(kids[i], toOutput);
+}
+
+SdlRenderer::Draws SdlRenderer::drawsOf(const Node* node) {
+    // Siblings are mostly of one class, so the last entry found is tried
+    // first. A class is known by the address of its type_info: should one
+    // class have two, it just takes two entries.
+    const std::type_info* type = &typeid(*node);
+    if (lastClass_ < classDraws_.size() && classDraws_[lastClass_].type == type)
+        return classDraws_[lastClass_].draws;
+    for (std::size_t k = 0; k < classDraws_.size(); ++k)
+        if (classDraws_[k].type == type) return classDraws_[lastClass_ = k].draws;
+    // Asked in the order the walk has always asked, the first that fits.
+    Draws draws = Draws::Nothing;
+    if (dynamic_cast<const Sprite*>(node))
+        draws = Draws::Sprite;
+    else if (dynamic_cast<const Label*>(node))
+        draws = Draws::Label;
+    else if (dynamic_cast<const ParticleSystem*>(node))
+        draws = Draws::Particles;
+    else if (dynamic_cast<const MotionStreak*>(node))
+        draws = Draws::Streak;
+    lastClass_ = classDraws_.size();
+    classDraws_.push_back({type, draws});
+    return draws;
 }
 
 void SdlRenderer::drawSprite(const Sprite& sprite, const AffineTransform& toOutput) {
