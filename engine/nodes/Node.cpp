@@ -172,13 +172,13 @@ bool Node::isVisibleInTree() const {
     return true;
 }
 
-std::uint8_t Node::displayedOpacity() const {
+std::uint8_t Node::cascadedOpacity() const {
     unsigned o = opacity_;
     for (const Node* p = parent_; p && p->cascade_; p = p->parent_) o = o * p->opacity_ / 255u;
     return static_cast<std::uint8_t>(o);
 }
 
-Color3B Node::displayedColor() const {
+Color3B Node::cascadedColor() const {
     unsigned r = color_.r, g = color_.g, b = color_.b;
     for (const Node* p = parent_; p && p->cascade_; p = p->parent_) {
         r = r * p->color_.r / 255u;

@@ -116,8 +116,12 @@ class Node : public Ref {
     // that cascade (menus and menu items do).
     bool cascades() const { return cascade_; }
     void setCascades(bool c) { cascade_ = c; }
-    std::uint8_t displayedOpacity() const;
-    Color3B displayedColor() const;
+    // Inline for the usual node, whose parent does not cascade: the scene
+    // walk asks both of every node it draws.
+    std::uint8_t displayedOpacity() const {
+        return parent_ && parent_->cascade_ ? cascadedOpacity() : opacity_;
+    }
+    Color3B displayedColor() const { return parent_ && parent_->cascade_ ? cascadedColor() : color_; }
 
     // Kept from the last call until position, anchor, scale, rotation or
     // size changes: most nodes of a screen stand still while it is drawn
@@ -217,6 +221,9 @@ class Node : public Ref {
     Scheduler::Callback bind(VoidSelector s) {
         return [this, s](float) { (this->*s)(); };
     }
+    // displayedOpacity() and displayedColor() under a parent that cascades.
+    std::uint8_t cascadedOpacity() const;
+    Color3B cascadedColor() const;
     // False, with the misuse logged, when `child` cannot be added here.
     bool mayAdopt(const Node* child) const;
     void detachChild(Node* child, bool cleanup);
