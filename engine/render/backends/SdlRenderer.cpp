@@ -373,6 +373,14 @@ void SdlRenderer::render(Scene* scene) {
     text_->endFrame();
 }
 
+// Short, so the walk takes it in: most nodes are of the class met last.
+inline SdlRenderer::Draws SdlRenderer::drawsOf(const Node* node) {
+    const std::type_info* type = &typeid(*node);
+    if (lastClass_ < classDraws_.size() && classDraws_[lastClass_].type == type)
+        return classDraws_[lastClass_].draws;
+    return drawsOfNewClass(type, node);
+}
+
 void SdlRenderer::visit(Node* node, const AffineTransform& parentToOutput) {
     // An invisible node hides its whole subtree.
     if (!node->isVisible()) return;
@@ -402,13 +410,10 @@ void SdlRenderer::visit(Node* node, const AffineTransform& parentToOutput) {
     for (; i < kids.size(); ++i) visit(kids[i], toOutput);
 }
 
-SdlRenderer::Draws SdlRenderer::drawsOf(const Node* node) {
-    // Siblings are mostly of one class, so the last entry found is tried
-    // first. A class is known by the address of its type_info: should one
-    // class have two, it just takes two entries.
-    const std::type_info* type = &typeid(*node);
-    if (lastClass_ < classDraws_.size() && classDraws_[lastClass_].type == type)
-        return classDraws_[lastClass_].draws;
+SdlRenderer::Draws SdlRenderer::drawsOfNewClass(const std::type_info* type, const Node* node) {
+    // Siblings are mostly of one class, so drawsOf() tries the last entry
+    // found first. A class is known by the address of its type_info: should
+    // one class have two, it just takes two entries.
     for (std::size_t k = 0; k < classDraws_.size(); ++k)
         if (classDraws_[k].type == type) return classDraws_[lastClass_ = k].draws;
     // Asked in the order the walk has always asked, the first that fits.

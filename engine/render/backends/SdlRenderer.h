@@ -130,6 +130,7 @@ class SdlRenderer final : public Renderer {
     // What a node draws as, found by its class.
     enum class Draws : std::uint8_t { Nothing, Sprite, Label, Particles, Streak };
     Draws drawsOf(const Node* node);
+    Draws drawsOfNewClass(const std::type_info* type, const Node* node);
     void drawSprite(const Sprite& sprite, const AffineTransform& toOutput);
     void drawLabel(const Label& label, const AffineTransform& toOutput);
     void drawParticles(const ParticleSystem& emitter, const AffineTransform& toOutput);
