@@ -61,7 +61,7 @@ EaseOut* EaseOut::create(FiniteTimeAction* action, float rate) {
     return a;
 }
 float EaseOut::ease(float t) const {
-    return signedPow(t, 1.f / rate_);
+    return signedPow(t, exponent_);
 }
 EaseOut* EaseOut::clone() const {
     return create(inner_->clone(), rate_);
