@@ -179,6 +179,37 @@ void BM_TweenmarkOpenGL(benchmark::State& state) {
 void BM_TweenmarkOffscreen(benchmark::State& state) {
     tweenmark(state, Target::Offscreen);
 }
+// The engine's own frame alone, no drawing: with `cold` set, 64 MiB are
+// swept between frames as a rasteriser would, so the actions start from
+// memory rather than the cache.
+void BM_TweenmarkActions(benchmark::State& state) {
+    const int sprites = static_cast<int>(state.range(0));
+    const bool cold = state.range(1) != 0;
+    EngineConfig cfg;
+    Engine& e = Engine::create(std::move(cfg));
+    e.setFrameSize(kW, kH);
+    e.setDesignResolution(kW, kH, ResolutionPolicy::ExactFit);
+    e.runWithScene(tweenScene(sprites));
+    for (int i = 0; i < 3; ++i) e.frame();
+    std::vector<std::uint8_t> sweep(cold ? 64u << 20 : 0);
+    std::uint64_t sum = 0;
+    for (auto _ : state) {
+        if (cold) {
+            state.PauseTiming();
+            for (std::size_t i = 0; i < sweep.size(); i += 64) sum += ++sweep[i];
+            state.ResumeTiming();
+        }
+        e.frame();
+    }
+    benchmark::DoNotOptimize(sum);
+    Engine::destroy();
+}
+BENCHMARK(BM_TweenmarkActions)
+    ->Args({1000, 0})
+    ->Args({5000, 0})
+    ->Args({1000, 1})
+    ->Args({5000, 1})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TweenmarkOpenGL)->Arg(1000)->Arg(5000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TweenmarkOffscreen)->Arg(1000)->Arg(5000)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -8,7 +8,11 @@ namespace eng {
 
 void Action::startWithTarget(Node* target) {
     target_ = target;
-    original_ = target;
+}
+
+void Action::addFootprint(Footprint& f) const {
+    // Most actions are intervals with a few values of their own.
+    f.add(this, sizeof(ActionInterval) + 4 * sizeof(float));
 }
 
 void ActionInterval::startWithTarget(Node* target) {

@@ -6,8 +6,44 @@
 
 #include <cassert>
 #include <cstddef>
+#include <utility>
 
 namespace eng {
+
+namespace {
+
+// An action whose parts lie further apart than this (made at different
+// times, say) is not read in ahead: most of the range would be other data.
+constexpr std::size_t kHotSpan = 4096;
+// How many entries ahead the pass reads: far enough for memory to answer
+// before the step gets there, near enough that what came in is still cached.
+constexpr std::size_t kAhead = 4;
+constexpr std::uintptr_t kLine = 64;
+
+// GCC counts a prefetch as doing nothing and, since it may assume every
+// loop ends, deletes a loop of nothing but prefetches (at -O2 and up), so
+// without this the release build read nothing ahead at all. An empty
+// volatile asm is something the loop does that the compiler must keep; it
+// costs no instruction. Clang keeps the loop as it is.
+#if defined(__GNUC__) && !defined(__clang__)
+#define ENG_KEEP_LOOP() asm volatile("")
+#else
+#define ENG_KEEP_LOOP() ((void)0)
+#endif
+
+void readAhead(const void* p, std::size_t bytes) {
+    if (!p || bytes == 0) return;
+    const auto from = reinterpret_cast<std::uintptr_t>(p) & ~(kLine - 1);
+    const auto to = reinterpret_cast<std::uintptr_t>(p) + bytes;
+    for (std::uintptr_t a = from; a < to; a += kLine) {
+        __builtin_prefetch(reinterpret_cast<const void*>(a));
+        ENG_KEEP_LOOP();
+    }
+}
+
+#undef ENG_KEEP_LOOP
+
+} // namespace
 
 ActionManager::ActionManager() {
     // Enough for a busy screen, so steady frames never grow the vectors.
@@ -25,21 +61,36 @@ void ActionManager::addAction(Action* action, Node* target) {
             "ActionManager::addAction: no action or no target; run the action through the node it moves");
     // One action object runs on one target at a time; a second run of the
     // same object would share its progress, so it is refused.
-    if (action->manager_)
+    if (action->entry_ != Action::kNotRunning)
         return misuse("ActionManager::addAction running",
                       "ActionManager::addAction: the action is running already; run a clone() of it instead");
-    action->manager_ = this;
-    action->entry_ = entries_.size();
-    entries_.push_back(Entry{RefPtr<Action>(action), RefPtr<Node>(target), frame_, true});
+    assert(entries_.size() < Action::kNotRunning && "entry numbers fit the action's field");
+    action->entry_ = static_cast<std::uint32_t>(entries_.size());
+    Action::Footprint f;
+    action->addFootprint(f);
+    const auto span = static_cast<std::size_t>(f.hi - f.lo);
+    const bool near = span <= kHotSpan;
     OnTarget& on = byTarget_[target];
-    action->prevOnTarget_ = on.last;
-    action->nextOnTarget_ = nullptr;
-    (on.last ? on.last->nextOnTarget_ : on.first) = action;
+    entries_.push_back(Entry{RefPtr<Action>(action), RefPtr<Node>(target), on.last, nullptr, frame_,
+                             near ? f.lo : nullptr, near ? static_cast<std::uint32_t>(span) : 0u, true});
+    (on.last ? linksOf(on.last).nextOnTarget : on.first) = action;
     on.last = action;
     ++on.count;
     ++live_;
     ++target->actionCount_;
     action->startWithTarget(target);
+}
+
+ActionManager::Entry* ActionManager::entryOf(const Action* a) {
+    // An action running elsewhere has a number here too, but not this entry.
+    if (!a || a->entry_ >= entries_.size()) return nullptr;
+    Entry& e = entries_[a->entry_];
+    return e.action.get() == a ? &e : nullptr;
+}
+
+ActionManager::Entry& ActionManager::linksOf(const Action* a) {
+    assert(entryOf(a) && "only actions running here are linked here");
+    return entries_[a->entry_];
 }
 
 void ActionManager::retire(std::size_t i) {
@@ -48,14 +99,15 @@ void ActionManager::retire(std::size_t i) {
     RefPtr<Node> target = std::move(e.target);
     e.alive = false;
     --live_;
+    Action* const prev = std::exchange(e.prevOnTarget, nullptr);
+    Action* const next = std::exchange(e.nextOnTarget, nullptr);
     Action* a = action.get();
     const auto on = byTarget_.find(target.get());
     assert(on != byTarget_.end() && "a live entry's target lists it");
-    (a->prevOnTarget_ ? a->prevOnTarget_->nextOnTarget_ : on->second.first) = a->nextOnTarget_;
-    (a->nextOnTarget_ ? a->nextOnTarget_->prevOnTarget_ : on->second.last) = a->prevOnTarget_;
+    (prev ? linksOf(prev).nextOnTarget : on->second.first) = next;
+    (next ? linksOf(next).prevOnTarget : on->second.last) = prev;
     if (--on->second.count == 0) byTarget_.erase(on);
-    a->manager_ = nullptr;
-    a->prevOnTarget_ = a->nextOnTarget_ = nullptr;
+    a->entry_ = Action::kNotRunning;
     if (target->actionCount_ > 0) --target->actionCount_;
     // Held here, so stop() never runs on a freed action; it may add or
     // remove entries, so `e` is not used past this point.
@@ -69,7 +121,7 @@ void ActionManager::retire(std::size_t i) {
 }
 
 void ActionManager::removeAction(Action* action) {
-    if (!action || action->manager_ != this) return;
+    if (!entryOf(action)) return;
     retire(action->entry_);
     compactIfSparse();
 }
@@ -87,7 +139,7 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
     if (!target || tag == Action::kInvalidTag) return;
     const auto on = byTarget_.find(target);
     if (on == byTarget_.end()) return;
-    for (Action* a = on->second.first; a; a = a->nextOnTarget_) {
+    for (Action* a = on->second.first; a; a = linksOf(a).nextOnTarget) {
         if (a->tag() == tag) {
             retire(a->entry_);
             break;
@@ -112,7 +164,7 @@ Action* ActionManager::getActionByTag(int tag, const Node* target) const {
     if (!target || tag == Action::kInvalidTag) return nullptr;
     const auto on = byTarget_.find(target);
     if (on == byTarget_.end()) return nullptr;
-    for (Action* a = on->second.first; a; a = a->nextOnTarget_)
+    for (Action* a = on->second.first; a; a = entries_[a->entry_].nextOnTarget)
         if (a->tag() == tag) return a;
     return nullptr;
 }
@@ -129,6 +181,11 @@ void ActionManager::update(double dt) {
     // very pass) carries this frame's number and waits for the next frame.
     const std::size_t n = entries_.size();
     for (std::size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) {
+            const Entry& ahead = entries_[i + kAhead];
+            readAhead(ahead.hot, ahead.hotBytes);
+            readAhead(ahead.target.get(), sizeof(Node));
+        }
         {
             const Entry& e = entries_[i];
             if (!e.alive || e.addedFrame >= frame_ || e.target->paused_) continue;
@@ -163,7 +220,7 @@ void ActionManager::compact() {
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         if (!entries_[i].alive) continue;
         if (kept != i) entries_[kept] = std::move(entries_[i]);
-        entries_[kept].action->entry_ = kept;
+        entries_[kept].action->entry_ = static_cast<std::uint32_t>(kept);
         ++kept;
     }
     entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(kept), entries_.end());

@@ -51,10 +51,18 @@ class ActionManager {
     struct Entry {
         RefPtr<Action> action; // both null once the entry is dead
         RefPtr<Node> target;
+        // Its neighbours among the actions of its target, in the order they
+        // were added.
+        Action* prevOnTarget;
+        Action* nextOnTarget;
         std::uint64_t addedFrame;
+        // The action's footprint, read in ahead of its step (none when it
+        // is too spread out to be worth it).
+        const char* hot;
+        std::uint32_t hotBytes;
         bool alive;
     };
-    // A target's running actions, linked through the actions themselves.
+    // A target's running actions, linked through their entries.
     struct OnTarget {
         Action* first = nullptr;
         Action* last = nullptr;
@@ -63,6 +71,10 @@ class ActionManager {
     // Marks entry i dead, unlinks it, keeps the target's action count, stops
     // the action and hands what the entry held to the autorelease pool.
     void retire(std::size_t i);
+    // The entry of an action this manager runs, or null.
+    Entry* entryOf(const Action* a);
+    // The entry of an action this manager runs (which has one).
+    Entry& linksOf(const Action* a);
     // Drops dead entries once they outnumber the live ones, unless a pass is
     // under way.
     void compactIfSparse();

@@ -38,6 +38,11 @@ void ActionEase::stop() {
     ActionInterval::stop();
 }
 
+void ActionEase::addFootprint(Footprint& f) const {
+    f.add(this, sizeof(*this));
+    inner_->addFootprint(f);
+}
+
 EaseIn* EaseIn::create(FiniteTimeAction* action, float rate) {
     auto* a = new EaseIn(action, rate);
     a->autorelease();
@@ -56,7 +61,7 @@ EaseOut* EaseOut::create(FiniteTimeAction* action, float rate) {
     return a;
 }
 float EaseOut::ease(float t) const {
-    return signedPow(t, 1.f / rate_);
+    return signedPow(t, exponent_);
 }
 EaseOut* EaseOut::clone() const {
     return create(inner_->clone(), rate_);

@@ -21,6 +21,7 @@ class ActionEase : public ActionInterval {
     void update(float t) override;
     void stop() override;
     ActionEase* clone() const override = 0;
+    void addFootprint(Footprint& f) const override;
 
     FiniteTimeAction* inner() const { return inner_.get(); }
     // The curve: progress of the inner action at progress t of this one.
@@ -53,10 +54,12 @@ class EaseOut : public ActionEase {
     EaseOut* clone() const override;
 
   protected:
-    EaseOut(FiniteTimeAction* action, float rate) : ActionEase(action), rate_(rate > 0 ? rate : 1.f) {}
+    EaseOut(FiniteTimeAction* action, float rate)
+        : ActionEase(action), rate_(rate > 0 ? rate : 1.f), exponent_(1.f / rate_) {}
 
   private:
     float rate_;
+    float exponent_; // 1 / rate_, found once instead of every step
 };
 
 class EaseBounce : public ActionEase {

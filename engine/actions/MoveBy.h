@@ -16,9 +16,10 @@ class MoveBy : public ActionInterval {
     MoveBy(double duration, Vec2 delta) : ActionInterval(duration), delta_(delta) {}
 
   private:
-    Vec2 delta_;
+    // What each step reads first, next to the base's fields.
     Vec2 from_;
     Vec2 to_;
+    Vec2 delta_;
 };
 
 } // namespace eng

@@ -71,6 +71,11 @@ void Repeat::stop() {
     ActionInterval::stop();
 }
 
+void Repeat::addFootprint(Footprint& f) const {
+    f.add(this, sizeof(*this));
+    inner_->addFootprint(f);
+}
+
 Repeat* Repeat::clone() const {
     return create(inner_->clone(), times_);
 }

@@ -16,6 +16,7 @@ class Repeat : public ActionInterval {
     void update(float t) override;
     void stop() override;
     Repeat* clone() const override;
+    void addFootprint(Footprint& f) const override;
 
     FiniteTimeAction* inner() const { return inner_.get(); }
     unsigned times() const { return times_; }

@@ -43,6 +43,11 @@ void RepeatForever::stop() {
     ActionInterval::stop();
 }
 
+void RepeatForever::addFootprint(Footprint& f) const {
+    f.add(this, sizeof(*this));
+    inner_->addFootprint(f);
+}
+
 RepeatForever* RepeatForever::clone() const {
     return create(inner_->clone());
 }

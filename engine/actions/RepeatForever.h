@@ -4,7 +4,8 @@
 
 namespace eng {
 
-// Runs an action over and over until it is stopped; never done. Each pass
+// Runs an action over and over until it is stopped; never done (its step
+// never sets done_). Each pass
 // starts with the time the last one left over. A zero-length action makes
 // one pass per step (a call-back runs once a frame), never a busy loop.
 // duration() is that of one pass.
@@ -15,9 +16,9 @@ class RepeatForever : public ActionInterval {
 
     void startWithTarget(Node* target) override;
     double step(double dt) override;
-    bool isDone() const override { return false; }
     void stop() override;
     RepeatForever* clone() const override;
+    void addFootprint(Footprint& f) const override;
 
     FiniteTimeAction* inner() const { return inner_.get(); }
 

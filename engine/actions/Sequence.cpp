@@ -98,6 +98,12 @@ void Sequence::stop() {
     ActionInterval::stop();
 }
 
+void Sequence::addFootprint(Footprint& f) const {
+    f.add(this, sizeof(*this));
+    f.add(actions_.data(), actions_.size() * sizeof(actions_[0]));
+    for (const auto& a : actions_) a->addFootprint(f);
+}
+
 Sequence* Sequence::clone() const {
     auto* s = new Sequence();
     s->actions_.reserve(actions_.size());

@@ -28,6 +28,7 @@ class Sequence : public ActionInterval {
     void update(float t) override;
     void stop() override;
     Sequence* clone() const override;
+    void addFootprint(Footprint& f) const override;
 
     std::size_t count() const { return actions_.size(); }
 

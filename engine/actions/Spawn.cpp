@@ -75,6 +75,12 @@ void Spawn::stop() {
     ActionInterval::stop();
 }
 
+void Spawn::addFootprint(Footprint& f) const {
+    f.add(this, sizeof(*this));
+    f.add(actions_.data(), actions_.size() * sizeof(actions_[0]));
+    for (const auto& a : actions_) a->addFootprint(f);
+}
+
 Spawn* Spawn::clone() const {
     auto* s = new Spawn();
     s->actions_.reserve(actions_.size());

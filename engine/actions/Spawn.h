@@ -22,6 +22,7 @@ class Spawn : public ActionInterval {
     void update(float t) override;
     void stop() override;
     Spawn* clone() const override;
+    void addFootprint(Footprint& f) const override;
 
     std::size_t count() const { return actions_.size(); }
 

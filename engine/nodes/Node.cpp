@@ -172,13 +172,13 @@ bool Node::isVisibleInTree() const {
     return true;
 }
 
-std::uint8_t Node::displayedOpacity() const {
+std::uint8_t Node::cascadedOpacity() const {
     unsigned o = opacity_;
     for (const Node* p = parent_; p && p->cascade_; p = p->parent_) o = o * p->opacity_ / 255u;
     return static_cast<std::uint8_t>(o);
 }
 
-Color3B Node::displayedColor() const {
+Color3B Node::cascadedColor() const {
     unsigned r = color_.r, g = color_.g, b = color_.b;
     for (const Node* p = parent_; p && p->cascade_; p = p->parent_) {
         r = r * p->color_.r / 255u;
@@ -189,11 +189,13 @@ Color3B Node::displayedColor() const {
 }
 
 AffineTransform Node::nodeToParentTransform() const {
+    if (!moved_) return toParent_;
+    moved_ = false;
     // translate(position) * rotate * scale * translate(-anchor)
     const Vec2 ap = ignoreAnchor_ ? Vec2{} : anchorPointInPoints();
     const float rad = -rotation_ * std::numbers::pi_v<float> / 180.f;
     const float c = std::cos(rad), s = std::sin(rad);
-    AffineTransform t;
+    AffineTransform& t = toParent_;
     t.a = c * scaleX_;
     t.b = s * scaleX_;
     t.c = -s * scaleY_;

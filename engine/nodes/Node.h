@@ -64,27 +64,45 @@ class Node : public Ref {
     Vec2 position() const { return pos_; }
     float x() const { return pos_.x; }
     float y() const { return pos_.y; }
-    virtual void setPosition(Vec2 p) { pos_ = p; }
+    virtual void setPosition(Vec2 p) {
+        pos_ = p;
+        moved_ = true;
+    }
     void setPosition(float x, float y) { setPosition(Vec2{x, y}); }
     Vec2 anchorPoint() const { return anchor_; }
-    void setAnchorPoint(Vec2 a) { anchor_ = a; }
+    void setAnchorPoint(Vec2 a) {
+        anchor_ = a;
+        moved_ = true;
+    }
     Vec2 anchorPointInPoints() const { return {anchor_.x * size_.width, anchor_.y * size_.height}; }
     // Layers and scenes sit with their origin at their position whatever
     // their anchor.
     bool ignoresAnchorForPosition() const { return ignoreAnchor_; }
-    void setIgnoreAnchorForPosition(bool v) { ignoreAnchor_ = v; }
+    void setIgnoreAnchorForPosition(bool v) {
+        ignoreAnchor_ = v;
+        moved_ = true;
+    }
     float scaleX() const { return scaleX_; }
     float scaleY() const { return scaleY_; }
     // Scale of the X axis; callers who set both axes apart read them apart.
     float scale() const { return scaleX_; }
-    void setScale(float s) { scaleX_ = scaleY_ = s; }
-    void setScale(float sx, float sy) { scaleX_ = sx, scaleY_ = sy; }
-    void setScaleX(float s) { scaleX_ = s; }
-    void setScaleY(float s) { scaleY_ = s; }
+    void setScale(float s) { setScale(s, s); }
+    void setScale(float sx, float sy) {
+        scaleX_ = sx, scaleY_ = sy;
+        moved_ = true;
+    }
+    void setScaleX(float s) { setScale(s, scaleY_); }
+    void setScaleY(float s) { setScale(scaleX_, s); }
     float rotation() const { return rotation_; }
-    void setRotation(float deg) { rotation_ = deg; }
+    void setRotation(float deg) {
+        rotation_ = deg;
+        moved_ = true;
+    }
     virtual Size contentSize() const { return size_; }
-    virtual void setContentSize(Size s) { size_ = s; }
+    virtual void setContentSize(Size s) {
+        size_ = s;
+        moved_ = true;
+    }
 
     bool isVisible() const { return visible_; }
     virtual void setVisible(bool v) { visible_ = v; }
@@ -98,9 +116,16 @@ class Node : public Ref {
     // that cascade (menus and menu items do).
     bool cascades() const { return cascade_; }
     void setCascades(bool c) { cascade_ = c; }
-    std::uint8_t displayedOpacity() const;
-    Color3B displayedColor() const;
+    // Inline for the usual node, whose parent does not cascade: the scene
+    // walk asks both of every node it draws.
+    std::uint8_t displayedOpacity() const {
+        return parent_ && parent_->cascade_ ? cascadedOpacity() : opacity_;
+    }
+    Color3B displayedColor() const { return parent_ && parent_->cascade_ ? cascadedColor() : color_; }
 
+    // Kept from the last call until position, anchor, scale, rotation or
+    // size changes: most nodes of a screen stand still while it is drawn
+    // frame after frame.
     AffineTransform nodeToParentTransform() const;
     AffineTransform nodeToWorldTransform() const;
     AffineTransform worldToNodeTransform() const { return nodeToWorldTransform().inverted(); }
@@ -196,6 +221,9 @@ class Node : public Ref {
     Scheduler::Callback bind(VoidSelector s) {
         return [this, s](float) { (this->*s)(); };
     }
+    // displayedOpacity() and displayedColor() under a parent that cascades.
+    std::uint8_t cascadedOpacity() const;
+    Color3B cascadedColor() const;
     // False, with the misuse logged, when `child` cannot be added here.
     bool mayAdopt(const Node* child) const;
     void detachChild(Node* child, bool cleanup);
@@ -211,10 +239,12 @@ class Node : public Ref {
     float scaleX_ = 1.f, scaleY_ = 1.f;
     float rotation_ = 0.f;
     Size size_;
+    mutable AffineTransform toParent_;
     Color3B color_;
     std::uint8_t opacity_ = 255;
     bool visible_ = true;
     bool ignoreAnchor_ = false;
+    mutable bool moved_ = true; // toParent_ is out of date
     bool cascade_ = false;
     bool running_ = false;
     bool paused_ = true;

@@ -209,6 +209,31 @@ TEST_F(ActionManagerTest, ARunningActionIsNotStartedOnAnotherTarget) {
     EXPECT_EQ(probe->target(), other);
 }
 
+// A manager tells its own actions by their entries, not by the entry
+// number alone, which another manager's action may share.
+TEST_F(ActionManagerTest, AnActionRunningInAnotherManagerIsLeftAlone) {
+    ActionManager other;
+    ProbeAction* here = ProbeAction::create(1);
+    ProbeAction* there = ProbeAction::create(1);
+    ASSERT_EQ(am().size(), 0u);
+    node->runAction(here);
+    other.addAction(there, Node::create());
+    am().removeAction(there);
+    EXPECT_EQ(am().size(), 1u);
+    EXPECT_EQ(node->numberOfRunningActions(), 1u);
+    EXPECT_EQ(here->stops, 0);
+    EXPECT_EQ(there->stops, 0);
+    node->runAction(there);
+    EXPECT_EQ(there->starts, 1);
+    EXPECT_EQ(node->numberOfRunningActions(), 1u);
+    other.removeAction(there);
+    EXPECT_EQ(there->stops, 1);
+    EXPECT_EQ(other.size(), 0u);
+    node->runAction(there);
+    EXPECT_EQ(there->starts, 2);
+    EXPECT_EQ(node->numberOfRunningActions(), 2u);
+}
+
 TEST_F(ActionManagerTest, FinishedOrRemovedActionsAreStoppedOnce) {
     ProbeAction* finishing = ProbeAction::create(0.1);
     ProbeAction* removed = ProbeAction::create(1);

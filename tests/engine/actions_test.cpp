@@ -416,6 +416,60 @@ TEST_F(ActionsTest, CloneIsAFreshCopy) {
     EXPECT_EQ(other->rotation(), 90.f);
 }
 
+// --- footprints ------------------------------------------------------------------
+
+// What the manager reads in ahead must reach every action a composite steps
+// through: a wrapper that left out what it holds would have its parts wait
+// on memory one by one again.
+TEST_F(ActionsTest, FootprintsCoverEveryPartSteppedThrough) {
+    struct Case {
+        const char* name;
+        std::function<Action*(std::vector<const Action*>&)> make; // records the parts
+    };
+    auto leaf = [](std::vector<const Action*>& parts, FiniteTimeAction* a) {
+        parts.push_back(a);
+        return a;
+    };
+    const std::vector<Case> cases = {
+        {"sequence",
+         [&](std::vector<const Action*>& p) {
+             return Sequence::create({leaf(p, MoveBy::create(1, {1, 1})), leaf(p, DelayTime::create(1))});
+         }},
+        {"spawn",
+         [&](std::vector<const Action*>& p) {
+             return Spawn::create({leaf(p, RotateBy::create(1, 9)), leaf(p, ScaleTo::create(1, 2))});
+         }},
+        {"repeat",
+         [&](std::vector<const Action*>& p) { return Repeat::create(leaf(p, FadeOut::create(1)), 3); }},
+        {"repeat forever",
+         [&](std::vector<const Action*>& p) {
+             return RepeatForever::create(leaf(p, MoveBy::create(1, {})));
+         }},
+        {"ease",
+         [&](std::vector<const Action*>& p) { return EaseIn::create(leaf(p, MoveTo::create(1, {})), 2); }},
+        {"nested",
+         [&](std::vector<const Action*>& p) {
+             auto* spawn = Spawn::create({EaseOut::create(leaf(p, MoveBy::create(1, {1, 0})), 2),
+                                          EaseBackIn::create(leaf(p, RotateBy::create(1, 5)))});
+             p.push_back(spawn);
+             return RepeatForever::create(Sequence::create({spawn, leaf(p, DelayTime::create(1))}));
+         }},
+    };
+    for (const Case& c : cases) {
+        std::vector<const Action*> parts;
+        Action* root = c.make(parts);
+        parts.push_back(root);
+        Action::Footprint f;
+        root->addFootprint(f);
+        const char* lo = f.lo;
+        const char* hi = f.hi;
+        for (const Action* part : parts) {
+            const auto* at = reinterpret_cast<const char*>(part);
+            EXPECT_TRUE(lo <= at && at + sizeof(ActionInterval) <= hi) << c.name;
+        }
+    }
+}
+
 // --- frame animation -------------------------------------------------------------
 
 TEST_F(ActionsTest, AnimateShowsEachFrameForItsDelay) {

@@ -121,6 +121,52 @@ TEST_F(NodeTest, TransformsWithAnchorScaleAndRotation) {
     EXPECT_NEAR(p.y, 5.f, 1e-4);
 }
 
+// The transform is kept between changes: every change that moves a node
+// must show in the next one read, exactly as a node set up afresh gives it.
+TEST_F(NodeTest, KeptTransformFollowsEveryChange) {
+    auto setUp = [](Node* n) {
+        n->setContentSize({40, 30});
+        n->setAnchorPoint({0.25f, 0.75f});
+        n->setPosition(12, 34);
+        n->setScale(1.5f, 0.5f);
+        n->setRotation(30);
+    };
+    struct Case {
+        const char* name;
+        void (*change)(Node*);
+    };
+    const Case cases[] = {
+        {"position", [](Node* n) { n->setPosition(-7, 9); }},
+        {"anchor",
+         [](Node* n) {
+             n->setAnchorPoint({1, 0});
+         }},
+        {"ignore anchor", [](Node* n) { n->setIgnoreAnchorForPosition(true); }},
+        {"scale", [](Node* n) { n->setScale(3); }},
+        {"scale x and y", [](Node* n) { n->setScale(2, 4); }},
+        {"scale x", [](Node* n) { n->setScaleX(-1); }},
+        {"scale y", [](Node* n) { n->setScaleY(2); }},
+        {"rotation", [](Node* n) { n->setRotation(-45); }},
+        {"content size",
+         [](Node* n) {
+             n->setContentSize({8, 80});
+         }},
+    };
+    auto fields = [](const AffineTransform& t) { return std::vector<float>{t.a, t.b, t.c, t.d, t.tx, t.ty}; };
+    for (const Case& c : cases) {
+        auto* kept = Node::create();
+        setUp(kept);
+        const AffineTransform before = kept->nodeToParentTransform();
+        c.change(kept);
+        auto* fresh = Node::create();
+        setUp(fresh);
+        c.change(fresh);
+        const AffineTransform expected = fresh->nodeToParentTransform();
+        EXPECT_NE(fields(before), fields(expected)) << c.name << " changes nothing";
+        EXPECT_EQ(fields(kept->nodeToParentTransform()), fields(expected)) << c.name;
+    }
+}
+
 TEST_F(NodeTest, BoundingBoxPointAndIntersectionTests) {
     const Rect r(0, 0, 10, 10);
     EXPECT_TRUE(r.containsPoint({10, 10}));

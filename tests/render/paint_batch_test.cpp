@@ -27,13 +27,19 @@ FakeImage gImages[PaintBatch::kLookBack + 2];
 
 // An upright quad over [x, x + w] x [y, y + h] (output pixels) whose
 // corners carry `tag` in their u, so a run's shapes can be told apart.
+// With `boundsFirst` its bounds are found first and handed in, as the
+// scene walk does when it culls.
 void uprightQuad(PaintBatch& b, PaintImage* image, PaintBlend blend, float x, float y, float w, float h,
-                 float tag) {
+                 float tag, bool boundsFirst = false) {
     const PaintVertex c[4] = {{{x, y}, tag, 0, {}},
                               {{x + w, y}, tag, 0, {}},
                               {{x + w, y + h}, tag, 0, {}},
                               {{x, y + h}, tag, 0, {}}};
-    b.quad(image, blend, c);
+    PaintBatch::Box box;
+    if (!boundsFirst)
+        b.quad(image, blend, c);
+    else if (PaintBatch::bounds(c, box))
+        b.quad(image, blend, c, box);
 }
 
 // The tags of each run's quads, in order: {{0, 2}, {1}} is a run of the
@@ -103,14 +109,16 @@ TEST(PaintBatch, ShapesShareARunOnlyWhereNothingBetweenThemComesNear) {
     };
     PaintBatch b;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        b.clear();
-        for (std::size_t i = 0; i < c.shapes.size(); ++i) {
-            const Shape& s = c.shapes[i];
-            uprightQuad(b, s.image < 0 ? nullptr : &gImages[s.image], s.blend, s.x, s.y, s.w, s.h,
-                        static_cast<float>(i));
+        for (bool boundsFirst : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (boundsFirst ? ", bounds handed in" : ""));
+            b.clear();
+            for (std::size_t i = 0; i < c.shapes.size(); ++i) {
+                const Shape& s = c.shapes[i];
+                uprightQuad(b, s.image < 0 ? nullptr : &gImages[s.image], s.blend, s.x, s.y, s.w, s.h,
+                            static_cast<float>(i), boundsFirst);
+            }
+            EXPECT_EQ(runsOf(b), c.runs);
         }
-        EXPECT_EQ(runsOf(b), c.runs);
     }
 }
 
@@ -159,6 +167,8 @@ TEST(PaintBatch, AShapeWithACornerThatIsNotFiniteIsLeftOut) {
                 {{0, 0}, 0, 0, {}}, {{10, 0}, 0, 0, {}}, {{10, 10}, 0, 0, {}}, {{0, 10}, 0, 0, {}}};
             c[corner].at.y = bad;
             b.quad(&gImages[0], PaintBlend::Normal, c);
+            PaintBatch::Box box;
+            EXPECT_FALSE(PaintBatch::bounds(c, box)) << bad << " at corner " << corner;
         }
         std::vector<PaintVertex> ribbon = {{{0, 0}, 0, 0, {}}, {{1, 0}, 0, 0, {}}, {{bad, 1}, 0, 0, {}}};
         b.strip(&gImages[0], PaintBlend::Normal, ribbon);

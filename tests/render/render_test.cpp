@@ -6,6 +6,7 @@
 // textures. Probes sit well inside shapes, away from edges that filtering
 // may soften.
 #include "engine/nodes/Label.h"
+#include "engine/nodes/Layer.h"
 #include "engine/nodes/MenuItem.h"
 #include "engine/nodes/MotionStreak.h"
 #include "engine/nodes/ParticleSystem.h"
@@ -1049,6 +1050,53 @@ TEST_F(RenderTest, APainterOfTheCallersIsHandedEachFrameInRunsOfOneImage) {
     EXPECT_EQ(frames[0].shapesPerRun, (std::vector<std::size_t>{4, 4, 1}));
     EXPECT_EQ(frames[1].shapesPerRun, frames[0].shapesPerRun);
     EXPECT_EQ(renderer->readPixel(5, 5), Pixel{}); // the painter keeps its pixels
+}
+
+// The walk learns what each class of node draws as once: nodes of classes
+// met before, in any mix, still draw as what they are.
+TEST_F(RenderTest, EveryClassOfNodeDrawsAsWhatItIsHoweverTheyMix) {
+    struct Counter final : Painter {
+        struct Image final : PaintImage {};
+        explicit Counter(std::vector<std::size_t>& q) : quads(q) {}
+        std::unique_ptr<PaintImage> makeImage(const std::uint8_t*, int, int, std::size_t) override {
+            return std::make_unique<Image>();
+        }
+        void paint(int, int, const PaintBatch& batch) override {
+            std::size_t n = 0;
+            for (const PaintBatch::Run& r : batch.runs()) n += r.vertices.size() / 4;
+            quads.push_back(n);
+        }
+        std::vector<std::size_t>& quads;
+    };
+    // A game's own kind of sprite.
+    struct Badge final : Sprite {
+        static Badge* create() {
+            auto* b = new Badge();
+            b->setImage(kWhiteImage);
+            b->autorelease();
+            return b;
+        }
+    };
+    std::vector<std::size_t> quads;
+    renderer.reset();
+    renderer = SdlRenderer::createWithPainter(std::make_unique<Counter>(quads), 2048, 1152);
+    ASSERT_TRUE(renderer);
+    float x = 50;
+    auto place = [&](Node* n) {
+        n->setPosition(x, 100);
+        x += 60;
+        scene->addChild(n);
+    };
+    place(Node::create());
+    place(Badge::create());
+    place(Sprite::create(kWhiteImage));
+    place(Node::create());
+    place(Badge::create());
+    place(Layer::create());
+    place(Sprite::create(kQuadrants));
+    draw();
+    draw();
+    EXPECT_EQ(quads, (std::vector<std::size_t>{4, 4}));
 }
 
 // --- any node, any frame ------------------------------------------------

@@ -7,19 +7,9 @@ namespace eng {
 
 namespace {
 
-// The box around `shape`, a pixel wider all round; false when a corner is
-// not finite.
-bool boxAround(std::span<const PaintVertex> shape, PaintBatch::Box& box) {
-    float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
-    for (const PaintVertex& p : shape) {
-        if (!std::isfinite(p.at.x) || !std::isfinite(p.at.y)) return false;
-        minX = std::min(minX, p.at.x);
-        maxX = std::max(maxX, p.at.x);
-        minY = std::min(minY, p.at.y);
-        maxY = std::max(maxY, p.at.y);
-    }
-    box = {minX - 1.f, minY - 1.f, maxX + 1.f, maxY + 1.f};
-    return true;
+// A shape's bounds a pixel wider all round: what a run covers.
+PaintBatch::Box widened(const PaintBatch::Box& b) {
+    return {b.minX - 1.f, b.minY - 1.f, b.maxX + 1.f, b.maxY + 1.f};
 }
 
 } // namespace
@@ -57,8 +47,15 @@ PaintBatch::Run& PaintBatch::runFor(PaintImage* image, PaintBlend blend, const B
 
 void PaintBatch::quad(PaintImage* image, PaintBlend blend, const PaintVertex (&c)[4]) {
     Box box;
-    if (!boxAround(c, box)) return;
-    Run& r = runFor(image, blend, box);
+    if (bounds(c, box)) addQuad(image, blend, c, box);
+}
+
+void PaintBatch::quad(PaintImage* image, PaintBlend blend, const PaintVertex (&c)[4], const Box& box) {
+    addQuad(image, blend, c, box);
+}
+
+void PaintBatch::addQuad(PaintImage* image, PaintBlend blend, const PaintVertex (&c)[4], const Box& box) {
+    Run& r = runFor(image, blend, widened(box));
     const int base = static_cast<int>(r.vertices.size());
     r.vertices.insert(r.vertices.end(), std::begin(c), std::end(c));
     const std::size_t at = r.indices.size();
@@ -72,8 +69,8 @@ void PaintBatch::quad(PaintImage* image, PaintBlend blend, const PaintVertex (&c
 
 void PaintBatch::strip(PaintImage* image, PaintBlend blend, std::span<const PaintVertex> strip) {
     Box box;
-    if (strip.size() < 3 || !boxAround(strip, box)) return;
-    Run& r = runFor(image, blend, box);
+    if (strip.size() < 3 || !bounds(strip, box)) return;
+    Run& r = runFor(image, blend, widened(box));
     const int base = static_cast<int>(r.vertices.size());
     r.vertices.insert(r.vertices.end(), strip.begin(), strip.end());
     for (int i = 0; i + 2 < static_cast<int>(strip.size()); ++i)

@@ -20,6 +20,8 @@
 // NaN; the rasteriser would draw whichever of its triangles is finite).
 #include "engine/render/backends/Paint.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <span>
 #include <vector>
@@ -50,8 +52,26 @@ class PaintBatch {
 
     // Forgets every shape (the memory stays for the next frame).
     void clear();
+    // The box of `shape`'s corners as they are (not widened); false when a
+    // corner is not finite, and then the shape would be left out.
+    // Inline, so the four corners of a quad are taken in one go.
+    static bool bounds(std::span<const PaintVertex> shape, Box& box) {
+        float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+        for (const PaintVertex& p : shape) {
+            if (!std::isfinite(p.at.x) || !std::isfinite(p.at.y)) return false;
+            minX = std::min(minX, p.at.x);
+            maxX = std::max(maxX, p.at.x);
+            minY = std::min(minY, p.at.y);
+            maxY = std::max(maxY, p.at.y);
+        }
+        box = {minX, minY, maxX, maxY};
+        return true;
+    }
     // A quad of corners in order around its edge (either winding).
     void quad(PaintImage* image, PaintBlend blend, const PaintVertex (&corners)[4]);
+    // The same, for a caller that has found the corners' bounds() already
+    // (to cull with them): they are not found again.
+    void quad(PaintImage* image, PaintBlend blend, const PaintVertex (&corners)[4], const Box& bounds);
     // A triangle strip (a ribbon): vertices pair up along its length.
     void strip(PaintImage* image, PaintBlend blend, std::span<const PaintVertex> strip);
 
@@ -62,6 +82,8 @@ class PaintBatch {
   private:
     // The run a shape covering `box` joins, its box widened to take it in.
     Run& runFor(PaintImage* image, PaintBlend blend, const Box& box);
+    // Adds a quad whose corners lie within `bounds`.
+    void addQuad(PaintImage* image, PaintBlend blend, const PaintVertex (&corners)[4], const Box& bounds);
 
     std::vector<Run> runs_; // runs_[0, used_) are this frame's
     std::size_t used_ = 0;

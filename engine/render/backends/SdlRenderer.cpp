@@ -72,19 +72,11 @@ void rectCorners(const AffineTransform& t, float x, float y, float w, float h, b
     out[3] = {t.apply({x, y + h}), u0, vTop, color};
 }
 
-// Whether a quad lies wholly beside the output (or has a corner that is
-// not finite): then no painter draws a pixel of it. The test is the
-// rasteriser's own for a triangle, on the box of all four corners.
-bool offOutput(const PaintVertex (&c)[4], int outW, int outH) {
-    float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
-    for (const PaintVertex& p : c) {
-        if (!std::isfinite(p.at.x) || !std::isfinite(p.at.y)) return true;
-        minX = std::min(minX, p.at.x);
-        maxX = std::max(maxX, p.at.x);
-        minY = std::min(minY, p.at.y);
-        maxY = std::max(maxY, p.at.y);
-    }
-    return maxX < 0 || maxY < 0 || minX > static_cast<float>(outW) || minY > static_cast<float>(outH);
+// Whether a quad of these bounds lies wholly beside the output: then no
+// painter draws a pixel of it. The test is the rasteriser's own for a
+// triangle, on the box of all four corners.
+bool offOutput(const PaintBatch::Box& b, int outW, int outH) {
+    return b.maxX < 0 || b.maxY < 0 || b.minX > static_cast<float>(outW) || b.minY > static_cast<float>(outH);
 }
 
 PaintBlend blendOf(bool additive) {
@@ -381,6 +373,14 @@ void SdlRenderer::render(Scene* scene) {
     text_->endFrame();
 }
 
+// Short, so the walk takes it in: most nodes are of the class met last.
+inline SdlRenderer::Draws SdlRenderer::drawsOf(const Node* node) {
+    const std::type_info* type = &typeid(*node);
+    if (lastClass_ < classDraws_.size() && classDraws_[lastClass_].type == type)
+        return classDraws_[lastClass_].draws;
+    return drawsOfNewClass(type, node);
+}
+
 void SdlRenderer::visit(Node* node, const AffineTransform& parentToOutput) {
     // An invisible node hides its whole subtree.
     if (!node->isVisible()) return;
@@ -390,17 +390,45 @@ void SdlRenderer::visit(Node* node, const AffineTransform& parentToOutput) {
     // Children with negative z go under their parent.
     for (; i < kids.size() && kids[i]->zOrder() < 0; ++i) visit(kids[i], toOutput);
 
-    if (const auto* sprite = dynamic_cast<const Sprite*>(node)) {
-        drawSprite(*sprite, toOutput);
-    } else if (const auto* label = dynamic_cast<const Label*>(node)) {
-        drawLabel(*label, toOutput);
-    } else if (const auto* emitter = dynamic_cast<const ParticleSystem*>(node)) {
-        drawParticles(*emitter, toOutput);
-    } else if (const auto* streak = dynamic_cast<const MotionStreak*>(node)) {
-        drawStreak(*streak, parentToOutput);
+    switch (drawsOf(node)) {
+    case Draws::Sprite:
+        drawSprite(static_cast<const Sprite&>(*node), toOutput);
+        break;
+    case Draws::Label:
+        drawLabel(static_cast<const Label&>(*node), toOutput);
+        break;
+    case Draws::Particles:
+        drawParticles(static_cast<const ParticleSystem&>(*node), toOutput);
+        break;
+    case Draws::Streak:
+        drawStreak(static_cast<const MotionStreak&>(*node), parentToOutput);
+        break;
+    case Draws::Nothing:
+        break;
     }
 
     for (; i < kids.size(); ++i) visit(kids[i], toOutput);
+}
+
+SdlRenderer::Draws SdlRenderer::drawsOfNewClass(const std::type_info* type, const Node* node) {
+    // Siblings are mostly of one class, so drawsOf() tries the last entry
+    // found first. A class is known by the address of its type_info: should
+    // one class have two, it just takes two entries.
+    for (std::size_t k = 0; k < classDraws_.size(); ++k)
+        if (classDraws_[k].type == type) return classDraws_[lastClass_ = k].draws;
+    // Asked in the order the walk has always asked, the first that fits.
+    Draws draws = Draws::Nothing;
+    if (dynamic_cast<const Sprite*>(node))
+        draws = Draws::Sprite;
+    else if (dynamic_cast<const Label*>(node))
+        draws = Draws::Label;
+    else if (dynamic_cast<const ParticleSystem*>(node))
+        draws = Draws::Particles;
+    else if (dynamic_cast<const MotionStreak*>(node))
+        draws = Draws::Streak;
+    lastClass_ = classDraws_.size();
+    classDraws_.push_back({type, draws});
+    return draws;
 }
 
 void SdlRenderer::drawSprite(const Sprite& sprite, const AffineTransform& toOutput) {
@@ -416,10 +444,12 @@ void SdlRenderer::drawSprite(const Sprite& sprite, const AffineTransform& toOutp
     // A sprite that draws nothing never has its file decoded: scenes keep
     // much of their art out of sight (shelves further down the aisle, panels
     // waiting to slide in), and decoding is most of a first picture's cost.
-    if (offOutput(c, outW_, outH_)) return;
+    // A corner that is not finite draws nothing either.
+    PaintBatch::Box bounds;
+    if (!PaintBatch::bounds(c, bounds) || offOutput(bounds, outW_, outH_)) return;
     PaintImage* image = imageFor(texture);
     if (!image) return;
-    batch_.quad(image, blendOf(sprite.additive()), c);
+    batch_.quad(image, blendOf(sprite.additive()), c, bounds);
 }
 
 void SdlRenderer::drawLabel(const Label& label, const AffineTransform& toOutput) {

@@ -38,6 +38,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -126,6 +127,10 @@ class SdlRenderer final : public Renderer {
     // Draws `scene` into the target without showing it.
     void render(Scene* scene);
     void visit(Node* node, const AffineTransform& parentToOutput);
+    // What a node draws as, found by its class.
+    enum class Draws : std::uint8_t { Nothing, Sprite, Label, Particles, Streak };
+    Draws drawsOf(const Node* node);
+    Draws drawsOfNewClass(const std::type_info* type, const Node* node);
     void drawSprite(const Sprite& sprite, const AffineTransform& toOutput);
     void drawLabel(const Label& label, const AffineTransform& toOutput);
     void drawParticles(const ParticleSystem& emitter, const AffineTransform& toOutput);
@@ -160,6 +165,14 @@ class SdlRenderer final : public Renderer {
     std::unordered_map<const void*, std::unique_ptr<PaintImage>> images_;
     PaintImage* lastImage_ = nullptr; // the last image imageFor() found, in images_
     std::vector<Texture*> lacking_;   // textures the gathering walk found without an image
+    // What each node class seen so far draws as, asked of dynamic_cast once
+    // a class: a frame walks thousands of nodes of a handful of classes.
+    struct ClassDraws {
+        const std::type_info* type;
+        Draws draws;
+    };
+    std::vector<ClassDraws> classDraws_;
+    std::size_t lastClass_ = 0; // the entry the last node found
     bool gathering_ = false;
     std::uint64_t releasesSeen_ = 0; // TextureCache::releases() at the last look
     float textScale_ = 1.f;          // output pixels per design point, vertically
