@@ -1,5 +1,6 @@
 #include "engine/actions/Animate.h"
 
+#include "engine/core/Make.h"
 #include "engine/nodes/Sprite.h"
 
 #include <algorithm>
@@ -12,9 +13,7 @@ Animate::Animate(std::vector<std::string> frames, double delay)
       frames_(std::move(frames)), delay_(delay > 0 ? delay : 0) {}
 
 Animate* Animate::create(std::vector<std::string> frames, double delay) {
-    auto* a = new Animate(std::move(frames), delay);
-    a->autorelease();
-    return a;
+    return make<Animate>(std::move(frames), delay);
 }
 
 void Animate::startWithTarget(Node* target) {

@@ -12,6 +12,8 @@ class Sprite;
 // Frame i shows for t in [i/n, (i+1)/n); the last frame stays at t = 1. On a
 // target that is not a sprite it does nothing but take its time.
 class Animate : public ActionInterval {
+    friend struct Maker;
+
   public:
     static Animate* create(std::vector<std::string> frames, double delay);
 

@@ -1,11 +1,11 @@
 #include "engine/actions/CallFunc.h"
 
+#include "engine/core/Make.h"
+
 namespace eng {
 
 CallFunc* CallFunc::create(Function f) {
-    auto* a = new CallFunc(std::move(f));
-    a->autorelease();
-    return a;
+    return make<CallFunc>(std::move(f));
 }
 
 void CallFunc::startWithTarget(Node* target) {

@@ -9,6 +9,8 @@ namespace eng {
 // Calls a function once when stepped (instant). The call may stop any
 // action, this one and the sequence holding it included, or start new ones.
 class CallFunc : public ActionInstant {
+    friend struct Maker;
+
   public:
     using Function = std::function<void()>;
 

@@ -1,11 +1,11 @@
 #include "engine/actions/CallFuncN.h"
 
+#include "engine/core/Make.h"
+
 namespace eng {
 
 CallFuncN* CallFuncN::create(Function f) {
-    auto* a = new CallFuncN(std::move(f));
-    a->autorelease();
-    return a;
+    return make<CallFuncN>(std::move(f));
 }
 
 void CallFuncN::startWithTarget(Node* target) {

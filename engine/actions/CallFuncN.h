@@ -8,6 +8,8 @@ namespace eng {
 
 // Like CallFunc, but the function receives the node the action runs on.
 class CallFuncN : public ActionInstant {
+    friend struct Maker;
+
   public:
     using Function = std::function<void(Node*)>;
 

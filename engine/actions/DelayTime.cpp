@@ -1,11 +1,11 @@
 #include "engine/actions/DelayTime.h"
 
+#include "engine/core/Make.h"
+
 namespace eng {
 
 DelayTime* DelayTime::create(double duration) {
-    auto* a = new DelayTime(duration);
-    a->autorelease();
-    return a;
+    return make<DelayTime>(duration);
 }
 
 DelayTime* DelayTime::clone() const {

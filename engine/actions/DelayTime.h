@@ -5,6 +5,8 @@ namespace eng {
 
 // Does nothing for a while (seconds); the usual gap inside a sequence.
 class DelayTime : public ActionInterval {
+    friend struct Maker;
+
   public:
     static DelayTime* create(double duration);
     DelayTime* clone() const override;

@@ -1,6 +1,7 @@
 #include "engine/actions/Ease.h"
 
 #include "engine/actions/DelayTime.h"
+#include "engine/core/Make.h"
 
 #include <cmath>
 
@@ -44,9 +45,7 @@ void ActionEase::addFootprint(Footprint& f) const {
 }
 
 EaseIn* EaseIn::create(FiniteTimeAction* action, float rate) {
-    auto* a = new EaseIn(action, rate);
-    a->autorelease();
-    return a;
+    return make<EaseIn>(action, rate);
 }
 float EaseIn::ease(float t) const {
     return signedPow(t, rate_);
@@ -56,9 +55,7 @@ EaseIn* EaseIn::clone() const {
 }
 
 EaseOut* EaseOut::create(FiniteTimeAction* action, float rate) {
-    auto* a = new EaseOut(action, rate);
-    a->autorelease();
-    return a;
+    return make<EaseOut>(action, rate);
 }
 float EaseOut::ease(float t) const {
     return signedPow(t, exponent_);
@@ -68,18 +65,14 @@ EaseOut* EaseOut::clone() const {
 }
 
 EaseBounce* EaseBounce::create(FiniteTimeAction* action) {
-    auto* a = new EaseBounce(action);
-    a->autorelease();
-    return a;
+    return make<EaseBounce>(action);
 }
 EaseBounce* EaseBounce::clone() const {
     return create(inner_->clone());
 }
 
 EaseBounceOut* EaseBounceOut::create(FiniteTimeAction* action) {
-    auto* a = new EaseBounceOut(action);
-    a->autorelease();
-    return a;
+    return make<EaseBounceOut>(action);
 }
 float EaseBounceOut::ease(float t) const {
     // Four parabolas of the same curvature: the fall, then bounces that reach
@@ -103,9 +96,7 @@ EaseBounceOut* EaseBounceOut::clone() const {
 }
 
 EaseBackIn* EaseBackIn::create(FiniteTimeAction* action) {
-    auto* a = new EaseBackIn(action);
-    a->autorelease();
-    return a;
+    return make<EaseBackIn>(action);
 }
 float EaseBackIn::ease(float t) const {
     return t * t * ((kBack + 1.f) * t - kBack);
@@ -115,9 +106,7 @@ EaseBackIn* EaseBackIn::clone() const {
 }
 
 EaseBackOut* EaseBackOut::create(FiniteTimeAction* action) {
-    auto* a = new EaseBackOut(action);
-    a->autorelease();
-    return a;
+    return make<EaseBackOut>(action);
 }
 float EaseBackOut::ease(float t) const {
     t -= 1.f;
@@ -128,9 +117,7 @@ EaseBackOut* EaseBackOut::clone() const {
 }
 
 EaseBackInOut* EaseBackInOut::create(FiniteTimeAction* action) {
-    auto* a = new EaseBackInOut(action);
-    a->autorelease();
-    return a;
+    return make<EaseBackInOut>(action);
 }
 float EaseBackInOut::ease(float t) const {
     constexpr float s = kBack * 1.525f;

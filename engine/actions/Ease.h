@@ -35,6 +35,8 @@ class ActionEase : public ActionInterval {
 };
 
 class EaseIn : public ActionEase {
+    friend struct Maker;
+
   public:
     static EaseIn* create(FiniteTimeAction* action, float rate);
     float ease(float t) const override;
@@ -48,6 +50,8 @@ class EaseIn : public ActionEase {
 };
 
 class EaseOut : public ActionEase {
+    friend struct Maker;
+
   public:
     static EaseOut* create(FiniteTimeAction* action, float rate);
     float ease(float t) const override;
@@ -63,6 +67,8 @@ class EaseOut : public ActionEase {
 };
 
 class EaseBounce : public ActionEase {
+    friend struct Maker;
+
   public:
     static EaseBounce* create(FiniteTimeAction* action);
     float ease(float t) const override { return t; }
@@ -73,6 +79,8 @@ class EaseBounce : public ActionEase {
 };
 
 class EaseBounceOut : public ActionEase {
+    friend struct Maker;
+
   public:
     static EaseBounceOut* create(FiniteTimeAction* action);
     float ease(float t) const override;
@@ -83,6 +91,8 @@ class EaseBounceOut : public ActionEase {
 };
 
 class EaseBackIn : public ActionEase {
+    friend struct Maker;
+
   public:
     static EaseBackIn* create(FiniteTimeAction* action);
     float ease(float t) const override;
@@ -93,6 +103,8 @@ class EaseBackIn : public ActionEase {
 };
 
 class EaseBackOut : public ActionEase {
+    friend struct Maker;
+
   public:
     static EaseBackOut* create(FiniteTimeAction* action);
     float ease(float t) const override;
@@ -103,6 +115,8 @@ class EaseBackOut : public ActionEase {
 };
 
 class EaseBackInOut : public ActionEase {
+    friend struct Maker;
+
   public:
     static EaseBackInOut* create(FiniteTimeAction* action);
     float ease(float t) const override;

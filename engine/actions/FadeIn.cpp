@@ -1,11 +1,11 @@
 #include "engine/actions/FadeIn.h"
 
+#include "engine/core/Make.h"
+
 namespace eng {
 
 FadeIn* FadeIn::create(double duration) {
-    auto* a = new FadeIn(duration);
-    a->autorelease();
-    return a;
+    return make<FadeIn>(duration);
 }
 
 FadeIn* FadeIn::clone() const {

@@ -1,11 +1,11 @@
 #include "engine/actions/FadeOut.h"
 
+#include "engine/core/Make.h"
+
 namespace eng {
 
 FadeOut* FadeOut::create(double duration) {
-    auto* a = new FadeOut(duration);
-    a->autorelease();
-    return a;
+    return make<FadeOut>(duration);
 }
 
 FadeOut* FadeOut::clone() const {

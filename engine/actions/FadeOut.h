@@ -5,6 +5,8 @@ namespace eng {
 
 // Fades the target to fully transparent from its opacity at the start.
 class FadeOut : public FadeTo {
+    friend struct Maker;
+
   public:
     static FadeOut* create(double duration);
     FadeOut* clone() const override;

@@ -1,5 +1,6 @@
 #include "engine/actions/FadeTo.h"
 
+#include "engine/core/Make.h"
 #include "engine/nodes/Node.h"
 
 #include <algorithm>
@@ -8,9 +9,7 @@
 namespace eng {
 
 FadeTo* FadeTo::create(double duration, std::uint8_t opacity) {
-    auto* a = new FadeTo(duration, opacity);
-    a->autorelease();
-    return a;
+    return make<FadeTo>(duration, opacity);
 }
 
 void FadeTo::startWithTarget(Node* target) {

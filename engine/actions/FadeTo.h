@@ -8,6 +8,8 @@ namespace eng {
 // Fades the target's opacity (0 transparent .. 255 opaque) from its value at
 // the start to the given one.
 class FadeTo : public ActionInterval {
+    friend struct Maker;
+
   public:
     static FadeTo* create(double duration, std::uint8_t opacity);
     void startWithTarget(Node* target) override;

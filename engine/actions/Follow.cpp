@@ -1,5 +1,6 @@
 #include "engine/actions/Follow.h"
 
+#include "engine/core/Make.h"
 #include "engine/nodes/Node.h"
 #include "engine/platform/Engine.h"
 
@@ -8,9 +9,7 @@ namespace eng {
 Follow::Follow(Node* followed, bool horizontalOnly) : followed_(followed), horizontalOnly_(horizontalOnly) {}
 
 Follow* Follow::create(Node* followed, bool horizontalOnly) {
-    auto* a = new Follow(followed, horizontalOnly);
-    a->autorelease();
-    return a;
+    return make<Follow>(followed, horizontalOnly);
 }
 
 double Follow::step(double dt) {

@@ -13,6 +13,8 @@ namespace eng {
 // keeps itself alive. It is done only once nobody else holds the followed
 // node.
 class Follow : public Action {
+    friend struct Maker;
+
   public:
     static Follow* create(Node* followed, bool horizontalOnly = false);
 

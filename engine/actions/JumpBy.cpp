@@ -1,5 +1,6 @@
 #include "engine/actions/JumpBy.h"
 
+#include "engine/core/Make.h"
 #include "engine/nodes/Node.h"
 
 #include <cmath>
@@ -7,9 +8,7 @@
 namespace eng {
 
 JumpBy* JumpBy::create(double duration, Vec2 delta, float height, int jumps) {
-    auto* a = new JumpBy(duration, delta, height, jumps);
-    a->autorelease();
-    return a;
+    return make<JumpBy>(duration, delta, height, jumps);
 }
 
 void JumpBy::startWithTarget(Node* target) {

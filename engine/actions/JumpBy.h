@@ -9,6 +9,8 @@ namespace eng {
 //   y offset = height * 4 * f * (1 - f),  f = fmod(t * jumps, 1)
 // so the target touches the line between hops and lands on it at t = 1.
 class JumpBy : public ActionInterval {
+    friend struct Maker;
+
   public:
     static JumpBy* create(double duration, Vec2 delta, float height, int jumps);
     void startWithTarget(Node* target) override;

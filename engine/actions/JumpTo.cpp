@@ -1,13 +1,12 @@
 #include "engine/actions/JumpTo.h"
 
+#include "engine/core/Make.h"
 #include "engine/nodes/Node.h"
 
 namespace eng {
 
 JumpTo* JumpTo::create(double duration, Vec2 to, float height, int jumps) {
-    auto* a = new JumpTo(duration, to, height, jumps);
-    a->autorelease();
-    return a;
+    return make<JumpTo>(duration, to, height, jumps);
 }
 
 void JumpTo::startWithTarget(Node* target) {

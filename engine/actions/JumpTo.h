@@ -6,6 +6,8 @@ namespace eng {
 // Hops the target to a point of its parent's space (design points); the
 // hops are those of JumpBy with the offset taken at the start.
 class JumpTo : public JumpBy {
+    friend struct Maker;
+
   public:
     static JumpTo* create(double duration, Vec2 to, float height, int jumps);
     void startWithTarget(Node* target) override;

@@ -1,5 +1,6 @@
 #include "engine/actions/MoveBy.h"
 
+#include "engine/core/Make.h"
 #include "engine/nodes/Node.h"
 
 #include <cmath>
@@ -7,9 +8,7 @@
 namespace eng {
 
 MoveBy* MoveBy::create(double duration, Vec2 delta) {
-    auto* a = new MoveBy(duration, delta);
-    a->autorelease();
-    return a;
+    return make<MoveBy>(duration, delta);
 }
 
 void MoveBy::startWithTarget(Node* target) {

@@ -6,6 +6,8 @@ namespace eng {
 
 // Moves the target by an offset (design points) from where it starts.
 class MoveBy : public ActionInterval {
+    friend struct Maker;
+
   public:
     static MoveBy* create(double duration, Vec2 delta);
     void startWithTarget(Node* target) override;

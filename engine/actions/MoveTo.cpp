@@ -1,5 +1,6 @@
 #include "engine/actions/MoveTo.h"
 
+#include "engine/core/Make.h"
 #include "engine/nodes/Node.h"
 
 #include <cmath>
@@ -7,9 +8,7 @@
 namespace eng {
 
 MoveTo* MoveTo::create(double duration, Vec2 to) {
-    auto* a = new MoveTo(duration, to);
-    a->autorelease();
-    return a;
+    return make<MoveTo>(duration, to);
 }
 
 void MoveTo::startWithTarget(Node* target) {

@@ -7,6 +7,8 @@ namespace eng {
 // Moves the target in a straight line to a point of its parent's space
 // (design points), from wherever it is when the action starts.
 class MoveTo : public ActionInterval {
+    friend struct Maker;
+
   public:
     static MoveTo* create(double duration, Vec2 to);
     void startWithTarget(Node* target) override;

@@ -1,6 +1,7 @@
 #include "engine/actions/Repeat.h"
 
 #include "engine/actions/DelayTime.h"
+#include "engine/core/Make.h"
 
 namespace eng {
 
@@ -10,9 +11,7 @@ Repeat::Repeat(FiniteTimeAction* action, unsigned times)
 }
 
 Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
-    auto* a = new Repeat(action, times);
-    a->autorelease();
-    return a;
+    return make<Repeat>(action, times);
 }
 
 void Repeat::startWithTarget(Node* target) {

@@ -7,6 +7,8 @@ namespace eng {
 // Runs an action `times` times back to back, restarting it with the time
 // left over by the previous pass (so no frame's time is lost between passes).
 class Repeat : public ActionInterval {
+    friend struct Maker;
+
   public:
     // A null action repeats nothing; times 0 ends at the first step.
     static Repeat* create(FiniteTimeAction* action, unsigned times);

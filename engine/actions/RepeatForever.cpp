@@ -1,6 +1,7 @@
 #include "engine/actions/RepeatForever.h"
 
 #include "engine/actions/DelayTime.h"
+#include "engine/core/Make.h"
 #include "engine/scheduler/Scheduler.h"
 
 namespace eng {
@@ -10,9 +11,7 @@ RepeatForever::RepeatForever(FiniteTimeAction* action) : inner_(action ? action 
 }
 
 RepeatForever* RepeatForever::create(FiniteTimeAction* action) {
-    auto* a = new RepeatForever(action);
-    a->autorelease();
-    return a;
+    return make<RepeatForever>(action);
 }
 
 void RepeatForever::startWithTarget(Node* target) {

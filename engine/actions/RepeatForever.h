@@ -10,6 +10,8 @@ namespace eng {
 // one pass per step (a call-back runs once a frame), never a busy loop.
 // duration() is that of one pass.
 class RepeatForever : public ActionInterval {
+    friend struct Maker;
+
   public:
     // A null action repeats nothing (forever).
     static RepeatForever* create(FiniteTimeAction* action);

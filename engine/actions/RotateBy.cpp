@@ -1,13 +1,12 @@
 #include "engine/actions/RotateBy.h"
 
+#include "engine/core/Make.h"
 #include "engine/nodes/Node.h"
 
 namespace eng {
 
 RotateBy* RotateBy::create(double duration, float degrees) {
-    auto* a = new RotateBy(duration, degrees);
-    a->autorelease();
-    return a;
+    return make<RotateBy>(duration, degrees);
 }
 
 void RotateBy::startWithTarget(Node* target) {

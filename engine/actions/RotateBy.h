@@ -5,6 +5,8 @@ namespace eng {
 
 // Turns the target by an angle (degrees, clockwise; negative turns back).
 class RotateBy : public ActionInterval {
+    friend struct Maker;
+
   public:
     static RotateBy* create(double duration, float degrees);
     void startWithTarget(Node* target) override;

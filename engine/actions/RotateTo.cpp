@@ -1,5 +1,6 @@
 #include "engine/actions/RotateTo.h"
 
+#include "engine/core/Make.h"
 #include "engine/nodes/Node.h"
 
 #include <cmath>
@@ -7,9 +8,7 @@
 namespace eng {
 
 RotateTo* RotateTo::create(double duration, float degrees) {
-    auto* a = new RotateTo(duration, degrees);
-    a->autorelease();
-    return a;
+    return make<RotateTo>(duration, degrees);
 }
 
 void RotateTo::startWithTarget(Node* target) {

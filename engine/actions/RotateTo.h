@@ -8,6 +8,8 @@ namespace eng {
 // either way, so the final rotation may differ from the asked one by a whole
 // turn.
 class RotateTo : public ActionInterval {
+    friend struct Maker;
+
   public:
     static RotateTo* create(double duration, float degrees);
     void startWithTarget(Node* target) override;

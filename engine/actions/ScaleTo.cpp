@@ -1,5 +1,6 @@
 #include "engine/actions/ScaleTo.h"
 
+#include "engine/core/Make.h"
 #include "engine/nodes/Node.h"
 
 #include <cmath>
@@ -7,9 +8,7 @@
 namespace eng {
 
 ScaleTo* ScaleTo::create(double duration, float sx, float sy) {
-    auto* a = new ScaleTo(duration, sx, sy);
-    a->autorelease();
-    return a;
+    return make<ScaleTo>(duration, sx, sy);
 }
 
 void ScaleTo::startWithTarget(Node* target) {

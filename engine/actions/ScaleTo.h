@@ -5,6 +5,8 @@ namespace eng {
 
 // Scales the target to the given factors from its scale at the start.
 class ScaleTo : public ActionInterval {
+    friend struct Maker;
+
   public:
     static ScaleTo* create(double duration, float s) { return create(duration, s, s); }
     static ScaleTo* create(double duration, float sx, float sy);

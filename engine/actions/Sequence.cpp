@@ -1,20 +1,20 @@
 #include "engine/actions/Sequence.h"
 
+#include "engine/core/Make.h"
+
 namespace eng {
 
 Sequence* Sequence::create(std::initializer_list<FiniteTimeAction*> actions) {
-    auto* s = new Sequence();
+    auto* s = make<Sequence>();
     s->actions_.reserve(actions.size());
     for (FiniteTimeAction* a : actions) s->add(a);
-    s->autorelease();
     return s;
 }
 
 Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
-    auto* s = new Sequence();
+    auto* s = make<Sequence>();
     s->actions_.reserve(actions.size());
     for (FiniteTimeAction* a : actions) s->add(a);
-    s->autorelease();
     return s;
 }
 
@@ -105,10 +105,9 @@ void Sequence::addFootprint(Footprint& f) const {
 }
 
 Sequence* Sequence::clone() const {
-    auto* s = new Sequence();
+    auto* s = make<Sequence>();
     s->actions_.reserve(actions_.size());
     for (const auto& a : actions_) s->add(a->clone());
-    s->autorelease();
     return s;
 }
 

@@ -16,6 +16,8 @@
 namespace eng {
 
 class Sequence : public ActionInterval {
+    friend struct Maker;
+
   public:
     // Null entries are skipped; an empty sequence ends at its first step.
     static Sequence* create(std::initializer_list<FiniteTimeAction*> actions);

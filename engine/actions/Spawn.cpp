@@ -1,22 +1,22 @@
 #include "engine/actions/Spawn.h"
 
+#include "engine/core/Make.h"
+
 #include <algorithm>
 
 namespace eng {
 
 Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions) {
-    auto* s = new Spawn();
+    auto* s = make<Spawn>();
     s->actions_.reserve(actions.size());
     for (FiniteTimeAction* a : actions) s->add(a);
-    s->autorelease();
     return s;
 }
 
 Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
-    auto* s = new Spawn();
+    auto* s = make<Spawn>();
     s->actions_.reserve(actions.size());
     for (FiniteTimeAction* a : actions) s->add(a);
-    s->autorelease();
     return s;
 }
 
@@ -82,10 +82,9 @@ void Spawn::addFootprint(Footprint& f) const {
 }
 
 Spawn* Spawn::clone() const {
-    auto* s = new Spawn();
+    auto* s = make<Spawn>();
     s->actions_.reserve(actions_.size());
     for (const auto& a : actions_) s->add(a->clone());
-    s->autorelease();
     return s;
 }
 

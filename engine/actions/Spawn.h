@@ -11,6 +11,8 @@ namespace eng {
 // Runs actions side by side, all started together. Lasts as long as the
 // longest; done when every one is done.
 class Spawn : public ActionInterval {
+    friend struct Maker;
+
   public:
     // Null entries are skipped; an empty spawn ends at its first step.
     static Spawn* create(std::initializer_list<FiniteTimeAction*> actions);

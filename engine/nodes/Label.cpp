@@ -1,5 +1,7 @@
 #include "engine/nodes/Label.h"
 
+#include "engine/core/Make.h"
+
 namespace eng {
 
 namespace {
@@ -18,13 +20,12 @@ std::size_t glyphCount(const std::string& s) {
 } // namespace
 
 Label* Label::create(const std::string& text, const std::string& font, float size) {
-    auto* l = new Label();
+    auto* l = make<Label>();
     l->setAnchorPoint({0.5f, 0.5f});
     l->text_ = text;
     l->font_ = font;
     l->size_ = size > 0 ? size : 12.f;
     l->remeasure();
-    l->autorelease();
     return l;
 }
 

@@ -10,6 +10,8 @@
 namespace eng {
 
 class Label : public Node {
+    friend struct Maker;
+
   public:
     using Measurer = std::function<Size(const std::string& text, const std::string& font, float size)>;
 

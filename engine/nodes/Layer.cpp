@@ -1,5 +1,6 @@
 #include "engine/nodes/Layer.h"
 
+#include "engine/core/Make.h"
 #include "engine/platform/Engine.h"
 
 namespace eng {
@@ -10,9 +11,8 @@ Layer::Layer() {
 }
 
 Layer* Layer::create() {
-    auto* l = new Layer();
+    auto* l = make<Layer>();
     l->init();
-    l->autorelease();
     return l;
 }
 

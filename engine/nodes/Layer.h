@@ -12,6 +12,8 @@ namespace eng {
 enum class TouchMode { AllAtOnce, OneByOne };
 
 class Layer : public Node, public TargetedTouchHandler, public MultiTouchHandler, public BackKeyHandler {
+    friend struct Maker;
+
   public:
     static Layer* create();
     bool init() override;

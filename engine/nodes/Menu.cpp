@@ -1,14 +1,14 @@
 #include "engine/nodes/Menu.h"
 
+#include "engine/core/Make.h"
 #include "engine/nodes/MenuItem.h"
 #include "engine/platform/Engine.h"
 
 namespace eng {
 
 Menu* Menu::create(const std::vector<MenuItem*>& items) {
-    auto* m = new Menu();
+    auto* m = make<Menu>();
     m->initWithItems(items);
-    m->autorelease();
     return m;
 }
 

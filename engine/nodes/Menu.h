@@ -23,6 +23,8 @@ namespace eng {
 class MenuItem;
 
 class Menu : public Layer {
+    friend struct Maker;
+
   public:
     static constexpr int kHandlerPriority = -128;
     enum class State { Waiting, Tracking };

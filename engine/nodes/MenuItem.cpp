@@ -1,5 +1,6 @@
 #include "engine/nodes/MenuItem.h"
 
+#include "engine/core/Make.h"
 #include "engine/nodes/Sprite.h"
 
 namespace eng {
@@ -26,12 +27,11 @@ Rect MenuItem::rect() const {
 
 MenuItemImage* MenuItemImage::create(const std::string& normal, const std::string& selected,
                                      const std::string& disabled, MenuCallback cb) {
-    auto* item = new MenuItemImage();
+    auto* item = make<MenuItemImage>();
     item->setNormalImage(Sprite::create(normal));
     item->setSelectedImage(Sprite::create(selected));
     if (!disabled.empty()) item->setDisabledImage(Sprite::create(disabled));
     item->setCallback(std::move(cb));
-    item->autorelease();
     return item;
 }
 

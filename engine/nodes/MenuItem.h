@@ -37,6 +37,8 @@ class MenuItem : public Node {
 // A menu item drawn with images: normal, selected (highlighted) and
 // disabled. The item's size is the normal image's size.
 class MenuItemImage : public MenuItem {
+    friend struct Maker;
+
   public:
     static MenuItemImage* create(const std::string& normal, const std::string& selected,
                                  const std::string& disabled = {}, MenuCallback cb = {});

@@ -1,5 +1,6 @@
 #include "engine/nodes/MotionStreak.h"
 
+#include "engine/core/Make.h"
 #include "engine/platform/Engine.h"
 #include "engine/resources/TextureCache.h"
 
@@ -26,11 +27,10 @@ MotionStreak::MotionStreak(float fadeSeconds, float minSegment, float strokeWidt
 
 MotionStreak* MotionStreak::create(float fadeSeconds, float minSegment, float strokeWidth, Color3B color,
                                    const std::string& imageFile) {
-    auto* s = new MotionStreak(fadeSeconds, minSegment, strokeWidth);
+    auto* s = make<MotionStreak>(fadeSeconds, minSegment, strokeWidth);
     s->setColor(color);
     s->image_ = imageFile;
     if (Engine::exists()) s->texture_ = Engine::get().textures().get(imageFile);
-    s->autorelease();
     return s;
 }
 

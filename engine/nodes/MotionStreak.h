@@ -19,6 +19,8 @@
 namespace eng {
 
 class MotionStreak : public Node {
+    friend struct Maker;
+
   public:
     struct Point {
         Vec2 position; // parent's space

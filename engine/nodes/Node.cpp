@@ -3,6 +3,7 @@
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/core/Log.h"
+#include "engine/core/Make.h"
 #include "engine/input/Touch.h"
 #include "engine/platform/Engine.h"
 
@@ -46,9 +47,7 @@ Node::~Node() {
 }
 
 Node* Node::create() {
-    auto* n = new Node();
-    n->autorelease();
-    return n;
+    return make<Node>();
 }
 
 void Node::addChild(Node* child) {

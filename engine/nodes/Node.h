@@ -28,6 +28,8 @@ class Action;
 class Touch;
 
 class Node : public Ref {
+    friend struct Maker;
+
   public:
     static constexpr int kInvalidTag = -1;
 

@@ -1,5 +1,6 @@
 #include "engine/nodes/ParticleSystem.h"
 
+#include "engine/core/Make.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Engine.h"
 #include "engine/resources/ParticleDefinition.h"
@@ -69,9 +70,7 @@ ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
 }
 
 ParticleSystem* ParticleSystem::createWithDefinition(std::shared_ptr<const ParticleDefinition> definition) {
-    auto* p = new ParticleSystem(std::move(definition));
-    p->autorelease();
-    return p;
+    return make<ParticleSystem>(std::move(definition));
 }
 
 bool ParticleSystem::additive() const {

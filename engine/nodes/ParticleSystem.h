@@ -29,6 +29,8 @@ class Random;
 struct ParticleDefinition;
 
 class ParticleSystem : public Node {
+    friend struct Maker;
+
   public:
     // What a renderer draws for one particle: a square image of side `size`
     // points centred on `position` (the emitter node's space, origin at the

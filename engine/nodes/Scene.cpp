@@ -1,5 +1,6 @@
 #include "engine/nodes/Scene.h"
 
+#include "engine/core/Make.h"
 #include "engine/platform/Engine.h"
 
 namespace eng {
@@ -10,9 +11,8 @@ Scene::Scene() {
 }
 
 Scene* Scene::create() {
-    auto* s = new Scene();
+    auto* s = make<Scene>();
     s->init();
-    s->autorelease();
     return s;
 }
 

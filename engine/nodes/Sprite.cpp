@@ -1,5 +1,6 @@
 #include "engine/nodes/Sprite.h"
 
+#include "engine/core/Make.h"
 #include "engine/platform/Engine.h"
 #include "engine/resources/Texture.h"
 #include "engine/resources/TextureCache.h"
@@ -15,16 +16,14 @@ Sprite::Sprite() {
 }
 
 Sprite* Sprite::create(const std::string& file) {
-    auto* s = new Sprite();
+    auto* s = make<Sprite>();
     s->setImage(file);
-    s->autorelease();
     return s;
 }
 
 Sprite* Sprite::createWithTexture(Texture* texture) {
-    auto* s = new Sprite();
+    auto* s = make<Sprite>();
     s->setTexture(texture);
-    s->autorelease();
     return s;
 }
 

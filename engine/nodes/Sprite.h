@@ -9,6 +9,8 @@
 namespace eng {
 
 class Sprite : public Node {
+    friend struct Maker;
+
   public:
     static Sprite* create(const std::string& file);
     static Sprite* createWithTexture(Texture* texture);
