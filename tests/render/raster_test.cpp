@@ -435,6 +435,56 @@ TEST(RasterShade, EveryMachineShadesThePixelToTheSameBytes) {
 #endif
 }
 
+// A row of art drawn 1:1 across, shaded once for the row, against the same
+// pixels shaded one by one: every start (on a texel, between two, before
+// the first column and past the last), every height (inside, between rows,
+// above and below the image), opaque and half-clear texels, tints and
+// blends. A start off the 256ths is refused and draws nothing.
+TEST(RasterShade, ARowDrawnOneTexelAPixelIsTheSameBytesAsPixelByPixel) {
+    std::mt19937 random(5);
+    auto byte = [&random] { return static_cast<std::uint8_t>(random() % 256); };
+    struct Art {
+        int w, h;
+        int clearEvery; // a texel in this many is not opaque; 0: none is
+    };
+    std::vector<RasterImage> images;
+    for (const Art& a : {Art{9, 4, 0}, Art{13, 3, 5}, Art{6, 2, 1}, Art{1, 1, 0}}) {
+        std::vector<std::uint8_t> rgba(static_cast<std::size_t>(a.w * a.h * 4));
+        for (std::size_t i = 0; i < rgba.size(); ++i)
+            rgba[i] = i % 4 == 3 && !(a.clearEvery && random() % a.clearEvery == 0) ? 255 : byte();
+        images.emplace_back(rgba.data(), a.w, a.h, static_cast<std::size_t>(a.w) * 4);
+    }
+    const double starts[] = {0, 3, -4, -0.5, 2.25, 5.5, 8, 12.75, 20};
+    const double heights[] = {0, 1, 1.5, 2.75, -1, 3, 9, 0.999};
+    const PaintColor tints[] = {{}, {200, 100, 50, 255}, {255, 255, 255, 128}, {10, 250, 90, 0}};
+    constexpr int kMost = 24;
+    for (const RasterImage& image : images)
+        for (double fu : starts)
+            for (double fv : heights)
+                for (const PaintColor& colour : tints)
+                    for (PaintBlend blend : {PaintBlend::Normal, PaintBlend::Add})
+                        for (int n : {1, 2, 5, kMost}) {
+                            const raster::Tint tint(colour);
+                            std::uint8_t row[kMost * 4], each[kMost * 4];
+                            for (std::uint8_t& b : row) b = byte();
+                            std::memcpy(each, row, sizeof row);
+                            ASSERT_TRUE(raster::shadeRun(row, n, image, fu, fv, tint, blend));
+                            double at = fu;
+                            for (int i = 0; i < n; ++i, at += 1.0)
+                                raster::shade(each + i * 4, &image, at, fv, tint, blend);
+                            ASSERT_EQ(std::memcmp(row, each, sizeof row), 0)
+                                << image.width() << " x " << image.height() << " from " << fu << ", " << fv
+                                << ", " << n << " pixels in "
+                                << (blend == PaintBlend::Add ? "Add" : "Normal");
+                        }
+    std::uint8_t row[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    const std::uint8_t before[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    EXPECT_FALSE(
+        raster::shadeRun(row, 2, images[0], 2.0 + 1.0 / 512, 1, raster::Tint({}), PaintBlend::Normal));
+    EXPECT_FALSE(raster::shadeRun(row, 2, images[0], 0.1, 1, raster::Tint({}), PaintBlend::Normal));
+    EXPECT_EQ(std::memcmp(row, before, sizeof row), 0);
+}
+
 // A frame of random shapes: textured and flat, turned and scaled, tinted,
 // both blends, some far off or across the canvas's edges, and ribbons.
 struct RandomFrame {
