@@ -343,6 +343,46 @@ TEST(RasterCanvas, BlendsMultiplyTheTexelByTheColourThenCoverOrAdd) {
     EXPECT_EQ(c.pixel(0, 0), (PaintColor{64, 64, 64, 64}));
 }
 
+// Every colour byte at every alpha is premultiplied to c * a / 255 rounded
+// and alpha kept, however the texels fall into the groups of four that are
+// worked at once (a row of 256, rows of 7 with padding, opaque runs broken
+// by one clear texel).
+TEST(RasterImage, EveryTexelIsPremultipliedRounded) {
+    struct Layout {
+        int w, h;
+        std::size_t pitch;
+    };
+    for (const Layout& l : {Layout{256, 256, 1024}, Layout{7, 256, 40}, Layout{5, 256, 20}}) {
+        std::vector<std::uint8_t> rgba(l.pitch * static_cast<std::size_t>(l.h), 0xEE);
+        auto colour = [](int x, int y) { return static_cast<unsigned>((x * 37 + y * 11) % 256); };
+        // Row y has alpha y, except that every sixth row is opaque with one
+        // texel of alpha y in it.
+        auto alpha = [](int x, int y) { return static_cast<unsigned>(y % 6 == 0 && x != y % 5 ? 255 : y); };
+        for (int y = 0; y < l.h; ++y)
+            for (int x = 0; x < l.w; ++x) {
+                std::uint8_t* p =
+                    &rgba[static_cast<std::size_t>(y) * l.pitch + static_cast<std::size_t>(x) * 4];
+                const unsigned c = colour(x, y);
+                p[0] = static_cast<std::uint8_t>(c);
+                p[1] = static_cast<std::uint8_t>(255 - c);
+                p[2] = static_cast<std::uint8_t>(c ^ 0x55);
+                p[3] = static_cast<std::uint8_t>(alpha(x, y));
+            }
+        const RasterImage image(rgba.data(), l.w, l.h, l.pitch);
+        ASSERT_FALSE(image.empty());
+        for (int y = 0; y < l.h; ++y)
+            for (int x = 0; x < l.w; ++x) {
+                const std::uint8_t* in =
+                    &rgba[static_cast<std::size_t>(y) * l.pitch + static_cast<std::size_t>(x) * 4];
+                const std::uint8_t* t = image.texel(x, y);
+                const unsigned a = in[3];
+                for (int k = 0; k < 3; ++k)
+                    ASSERT_EQ(t[k], (2 * in[k] * a + 255) / 510) << l.w << " wide, texel " << x << ", " << y;
+                ASSERT_EQ(t[3], a);
+            }
+    }
+}
+
 TEST(RasterCanvas, VertexColoursBlendAcrossTheTriangle) {
     RasterCanvas c;
     c.resize(101, 3);
