@@ -4,6 +4,10 @@
 
 #include <zlib.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -33,15 +37,64 @@ inline int paeth(int a, int b, int c) {
     return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
 }
 
+// One byte of a row as it is packed: an alpha byte reads as 255 when the
+// picture is taken as opaque (`alpha` 255, else 0).
+inline int byteAt(const std::uint8_t* p, std::size_t i, std::uint8_t alpha) {
+    return i % kChannels == kChannels - 1 ? p[i] | alpha : p[i];
+}
+
+#if defined(__SSE2__)
+// The Paeth predictor of eight bytes at once, in 16-bit lanes: the same
+// choice as paeth() in each.
+inline __m128i paethLanes(__m128i a, __m128i b, __m128i c) {
+    const __m128i zero = _mm_setzero_si128();
+    const auto magnitude = [zero](__m128i x) { return _mm_max_epi16(x, _mm_sub_epi16(zero, x)); };
+    const __m128i pa = magnitude(_mm_sub_epi16(b, c));
+    const __m128i pb = magnitude(_mm_sub_epi16(a, c));
+    const __m128i pc = magnitude(_mm_sub_epi16(_mm_add_epi16(a, b), _mm_add_epi16(c, c)));
+    const __m128i notA = _mm_or_si128(_mm_cmpgt_epi16(pa, pb), _mm_cmpgt_epi16(pa, pc));
+    const __m128i notB = _mm_cmpgt_epi16(pb, pc);
+    const __m128i bOrC = _mm_or_si128(_mm_and_si128(notB, c), _mm_andnot_si128(notB, b));
+    return _mm_or_si128(_mm_and_si128(notA, bOrC), _mm_andnot_si128(notA, a));
+}
+
+inline __m128i load16(const std::uint8_t* p, __m128i alpha) {
+    return _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), alpha);
+}
+#endif
+
 // `out` gets the filter byte and the row less its prediction; `above` is
-// the row above (zeros above the first).
-void paethRow(const std::uint8_t* row, const std::uint8_t* above, std::size_t n, std::uint8_t* out) {
+// the row above (zeros above the first). `rowAlpha` and `aboveAlpha` are
+// 255 where that row is taken as opaque (byteAt).
+void paethRow(const std::uint8_t* row, const std::uint8_t* above, std::size_t n, std::uint8_t rowAlpha,
+              std::uint8_t aboveAlpha, std::uint8_t* out) {
     *out++ = 4;
     // The first pixel has nothing to its left: above is the prediction.
-    for (std::size_t i = 0; i < kChannels; ++i) out[i] = static_cast<std::uint8_t>(row[i] - above[i]);
-    for (std::size_t i = kChannels; i < n; ++i)
-        out[i] =
-            static_cast<std::uint8_t>(row[i] - paeth(row[i - kChannels], above[i], above[i - kChannels]));
+    for (std::size_t i = 0; i < kChannels; ++i)
+        out[i] = static_cast<std::uint8_t>(byteAt(row, i, rowAlpha) - byteAt(above, i, aboveAlpha));
+    std::size_t i = kChannels;
+#if defined(__SSE2__)
+    // Every prediction comes from the unfiltered rows, so four pixels at a
+    // time: left, above and above-left are all known.
+    const auto alphaLanes = [](std::uint8_t alpha) {
+        return _mm_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(alpha) << 24));
+    };
+    const __m128i ra = alphaLanes(rowAlpha), aa = alphaLanes(aboveAlpha), zero = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16) {
+        const __m128i x = load16(row + i, ra), a = load16(row + i - kChannels, ra);
+        const __m128i b = load16(above + i, aa), c = load16(above + i - kChannels, aa);
+        const __m128i low =
+            paethLanes(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), _mm_unpacklo_epi8(c, zero));
+        const __m128i high =
+            paethLanes(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), _mm_unpackhi_epi8(c, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_sub_epi8(x, _mm_packus_epi16(low, high)));
+    }
+#endif
+    for (; i < n; ++i)
+        out[i] = static_cast<std::uint8_t>(byteAt(row, i, rowAlpha) -
+                                           paeth(byteAt(row, i - kChannels, rowAlpha),
+                                                 byteAt(above, i, aboveAlpha),
+                                                 byteAt(above, i - kChannels, aboveAlpha)));
 }
 
 struct Band {
@@ -72,7 +125,7 @@ bool feed(z_stream& z, Bytes& out, std::uint8_t* in, std::size_t n, int flush) {
 }
 
 // Filters and deflates one band's rows; the last band closes the stream.
-void packBand(Band& band, const std::uint8_t* rgba, std::size_t stride, bool last) {
+void packBand(Band& band, const std::uint8_t* rgba, std::size_t stride, bool opaque, bool last) {
     z_stream z{};
     // Raw deflate: the zlib header and checksum frame all the bands at once.
     if (deflateInit2(&z, 1, Z_DEFLATED, -MAX_WBITS, 8, Z_RLE) != Z_OK) return;
@@ -86,7 +139,9 @@ void packBand(Band& band, const std::uint8_t* rgba, std::size_t stride, bool las
         bool ok = true;
         for (int y = band.first; y < band.end && ok; ++y) {
             const std::uint8_t* row = rgba + static_cast<std::size_t>(y) * stride;
-            paethRow(row, y > 0 ? row - stride : zeros.data(), stride, line.data());
+            const std::uint8_t alpha = opaque ? 255 : 0;
+            // The zeros above the first row stay zeros.
+            paethRow(row, y > 0 ? row - stride : zeros.data(), stride, alpha, y > 0 ? alpha : 0, line.data());
             band.adler = adler32(band.adler, line.data(), static_cast<uInt>(line.size()));
             band.length += static_cast<uLong>(line.size());
             const int flush = y + 1 < band.end ? Z_NO_FLUSH : last ? Z_FINISH : Z_SYNC_FLUSH;
@@ -121,6 +176,13 @@ Bytes encodeRgbaPng(int w, int h, const Bytes& rgba) {
     if (stride / kChannels != static_cast<std::size_t>(w) ||
         rgba.size() / stride != static_cast<std::size_t>(h) || rgba.size() % stride != 0)
         return {};
+    return encodeRgbaPng(w, h, rgba.data(), false);
+}
+
+Bytes encodeRgbaPng(int w, int h, const std::uint8_t* rgba, bool opaque) {
+    if (w <= 0 || h <= 0 || !rgba) return {};
+    const std::size_t stride = static_cast<std::size_t>(w) * kChannels;
+    if (stride / kChannels != static_cast<std::size_t>(w)) return {};
     const int bandCount = std::clamp(h / kFewestRowsPerBand, 1, kMostBands);
     const int rowsPerBand = (h + bandCount - 1) / bandCount;
     // zlib counts in 32 bits and a chunk's length in 31: a band's rows,
@@ -138,7 +200,7 @@ Bytes encodeRgbaPng(int w, int h, const Bytes& rgba) {
         // On the rasteriser's threads, which are idle once a picture is drawn.
         const int count = static_cast<int>(bands.size());
         RasterWorkers::shared().run(RasterWorkers::threads(), count, [&](int i) {
-            packBand(bands[static_cast<std::size_t>(i)], rgba.data(), stride, i + 1 == count);
+            packBand(bands[static_cast<std::size_t>(i)], rgba, stride, opaque, i + 1 == count);
         });
 
         Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
@@ -169,10 +231,10 @@ Bytes encodeRgbaPng(int w, int h, const Bytes& rgba) {
     }
 }
 
-bool writeRgbaPng(const std::string& path, int w, int h, const Bytes& rgba) {
-    if (path.empty()) return false;
-    const Bytes png = encodeRgbaPng(w, h, rgba);
-    if (png.empty()) return false;
+namespace {
+
+bool writePng(const std::string& path, const Bytes& png) {
+    if (path.empty() || png.empty()) return false;
     // An old picture of the same name goes first: writing over a file cut
     // to nothing makes the file system flush the new one at close (it
     // guards files replaced that way), eight times the cost of a new file.
@@ -188,6 +250,16 @@ bool writeRgbaPng(const std::string& path, int w, int h, const Bytes& rgba) {
     if (wrote && closed) return true;
     std::remove(path.c_str());
     return false;
+}
+
+} // namespace
+
+bool writeRgbaPng(const std::string& path, int w, int h, const Bytes& rgba) {
+    return !path.empty() && writePng(path, encodeRgbaPng(w, h, rgba));
+}
+
+bool writeRgbaPng(const std::string& path, int w, int h, const std::uint8_t* rgba, bool opaque) {
+    return !path.empty() && writePng(path, encodeRgbaPng(w, h, rgba, opaque));
 }
 
 } // namespace eng

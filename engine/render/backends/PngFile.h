@@ -19,8 +19,14 @@ namespace eng {
 // first. Empty when the sizes do not match or memory runs out.
 std::vector<std::uint8_t> encodeRgbaPng(int w, int h, const std::vector<std::uint8_t>& rgba);
 
+// The same from w*h*4 bytes at `rgba` (a frame in memory, packed without a
+// copy of it), every alpha byte taken as 255 when `opaque`. Empty when
+// `rgba` is null or a side is not positive.
+std::vector<std::uint8_t> encodeRgbaPng(int w, int h, const std::uint8_t* rgba, bool opaque);
+
 // The same written to `path`. False when the sizes do not match or the file
 // cannot be written (a partial file is removed).
 bool writeRgbaPng(const std::string& path, int w, int h, const std::vector<std::uint8_t>& rgba);
+bool writeRgbaPng(const std::string& path, int w, int h, const std::uint8_t* rgba, bool opaque);
 
 } // namespace eng

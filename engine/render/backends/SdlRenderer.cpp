@@ -498,25 +498,6 @@ void SdlRenderer::drawStreak(const MotionStreak& streak, const AffineTransform& 
 }
 
 bool SdlRenderer::readRgba(std::vector<std::uint8_t>& rgba, int& w, int& h) {
-    if (raster_) {
-        const RasterCanvas& c = raster_->canvas();
-        w = c.width();
-        h = c.height();
-        if (w <= 0 || h <= 0) return false;
-        // Made opaque on the way (see writePng): one pass over the frame.
-        rgba.resize(c.pitch() * static_cast<std::size_t>(h));
-        const std::uint8_t alpha[4] = {0, 0, 0, 255};
-        std::uint32_t opaque;
-        std::memcpy(&opaque, alpha, 4);
-        const std::uint8_t* in = c.pixels();
-        for (std::size_t i = 0; i < rgba.size(); i += 4) {
-            std::uint32_t p;
-            std::memcpy(&p, in + i, 4);
-            p |= opaque;
-            std::memcpy(&rgba[i], &p, 4);
-        }
-        return true;
-    }
     if (!renderer_) return false; // a painter of the caller's keeps its pixels
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     if (w <= 0 || h <= 0) return false;
@@ -526,6 +507,15 @@ bool SdlRenderer::readRgba(std::vector<std::uint8_t>& rgba, int& w, int& h) {
 
 bool SdlRenderer::writePng(const std::string& path) {
     if (window_) render(Engine::exists() ? Engine::get().runningScene() : nullptr);
+    // The frame is opaque whatever the target kept in its alpha channel.
+    if (raster_) {
+        // Our own frame is packed where it lies, made opaque on the way.
+        const RasterCanvas& c = raster_->canvas();
+        const bool wrote =
+            c.width() > 0 && c.height() > 0 && writeRgbaPng(path, c.width(), c.height(), c.pixels(), true);
+        if (window_) present();
+        return wrote;
+    }
     std::vector<std::uint8_t> rgba;
     int w = 0, h = 0;
     bool read = false;
@@ -535,10 +525,7 @@ bool SdlRenderer::writePng(const std::string& path) {
         // A frame too large to copy is a picture we cannot write.
     }
     if (window_) present();
-    // The frame is opaque whatever the target kept in its alpha channel
-    // (our rasteriser's frame is made so as it is read).
-    if (!raster_)
-        for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
     return read && writeRgbaPng(path, w, h, rgba);
 }
 
