@@ -72,19 +72,26 @@ void rectCorners(const AffineTransform& t, float x, float y, float w, float h, b
     out[3] = {t.apply({x, y + h}), u0, vTop, color};
 }
 
-// Whether a quad lies wholly beside the output (or has a corner that is
-// not finite): then no painter draws a pixel of it. The test is the
-// rasteriser's own for a triangle, on the box of all four corners.
-bool offOutput(const PaintVertex (&c)[4], int outW, int outH) {
-    float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+// Whether a quad draws no pixel: its corners' box holds the centre of no
+// output pixel (it lies wholly beside the output, or between two centres,
+// as a node scaled to nothing does), or a corner is not finite. Every
+// painter covers a pixel only when its centre is inside a triangle, and so
+// inside that box.
+bool drawsNoPixel(const PaintVertex (&c)[4], int outW, int outH) {
+    double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
     for (const PaintVertex& p : c) {
         if (!std::isfinite(p.at.x) || !std::isfinite(p.at.y)) return true;
-        minX = std::min(minX, p.at.x);
-        maxX = std::max(maxX, p.at.x);
-        minY = std::min(minY, p.at.y);
-        maxY = std::max(maxY, p.at.y);
+        minX = std::min(minX, static_cast<double>(p.at.x));
+        maxX = std::max(maxX, static_cast<double>(p.at.x));
+        minY = std::min(minY, static_cast<double>(p.at.y));
+        maxY = std::max(maxY, static_cast<double>(p.at.y));
     }
-    return maxX < 0 || maxY < 0 || minX > static_cast<float>(outW) || minY > static_cast<float>(outH);
+    // The first and last column (row) whose centre, at k + 0.5, is in the box.
+    const double firstX = std::max(std::ceil(minX - 0.5), 0.0),
+                 lastX = std::min(std::floor(maxX - 0.5), outW - 1.0);
+    const double firstY = std::max(std::ceil(minY - 0.5), 0.0),
+                 lastY = std::min(std::floor(maxY - 0.5), outH - 1.0);
+    return firstX > lastX || firstY > lastY;
 }
 
 PaintBlend blendOf(bool additive) {
@@ -415,8 +422,9 @@ void SdlRenderer::drawSprite(const Sprite& sprite, const AffineTransform& toOutp
     rectCorners(toOutput, 0, 0, shown.width, shown.height, sprite.isFlipX(), sprite.isFlipY(), color, c);
     // A sprite that draws nothing never has its file decoded: scenes keep
     // much of their art out of sight (shelves further down the aisle, panels
-    // waiting to slide in), and decoding is most of a first picture's cost.
-    if (offOutput(c, outW_, outH_)) return;
+    // waiting to slide in or scaled to nothing until they pop up), and
+    // decoding is most of a first picture's cost.
+    if (drawsNoPixel(c, outW_, outH_)) return;
     PaintImage* image = imageFor(texture);
     if (!image) return;
     batch_.quad(image, blendOf(sprite.additive()), c);
