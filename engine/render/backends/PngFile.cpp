@@ -1,6 +1,8 @@
 #include "engine/render/backends/PngFile.h"
 
 #include "engine/render/backends/RasterWorkers.h"
+#include "engine/resources/Adler32.h"
+#include "engine/resources/PngPaeth.h"
 
 #include <zlib.h>
 
@@ -30,13 +32,6 @@ constexpr int kMostBands = 16;
 constexpr int kFewestRowsPerBand = 16;
 constexpr std::size_t kMostBandBytes = std::size_t{1} << 30;
 
-// The Paeth predictor: of the bytes left, above and above-left, the one
-// nearest to left + above - above-left (ties to left, then above).
-inline int paeth(int a, int b, int c) {
-    const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
-    return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
-}
-
 // One byte of a row as it is packed: an alpha byte reads as 255 when the
 // picture is taken as opaque (`alpha` 255, else 0).
 inline int byteAt(const std::uint8_t* p, std::size_t i, std::uint8_t alpha) {
@@ -44,20 +39,6 @@ inline int byteAt(const std::uint8_t* p, std::size_t i, std::uint8_t alpha) {
 }
 
 #if defined(__SSE2__)
-// The Paeth predictor of eight bytes at once, in 16-bit lanes: the same
-// choice as paeth() in each.
-inline __m128i paethLanes(__m128i a, __m128i b, __m128i c) {
-    const __m128i zero = _mm_setzero_si128();
-    const auto magnitude = [zero](__m128i x) { return _mm_max_epi16(x, _mm_sub_epi16(zero, x)); };
-    const __m128i pa = magnitude(_mm_sub_epi16(b, c));
-    const __m128i pb = magnitude(_mm_sub_epi16(a, c));
-    const __m128i pc = magnitude(_mm_sub_epi16(_mm_add_epi16(a, b), _mm_add_epi16(c, c)));
-    const __m128i notA = _mm_or_si128(_mm_cmpgt_epi16(pa, pb), _mm_cmpgt_epi16(pa, pc));
-    const __m128i notB = _mm_cmpgt_epi16(pb, pc);
-    const __m128i bOrC = _mm_or_si128(_mm_and_si128(notB, c), _mm_andnot_si128(notB, b));
-    return _mm_or_si128(_mm_and_si128(notA, bOrC), _mm_andnot_si128(notA, a));
-}
-
 inline __m128i load16(const std::uint8_t* p, __m128i alpha) {
     return _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), alpha);
 }
@@ -84,17 +65,17 @@ void paethRow(const std::uint8_t* row, const std::uint8_t* above, std::size_t n,
         const __m128i x = load16(row + i, ra), a = load16(row + i - kChannels, ra);
         const __m128i b = load16(above + i, aa), c = load16(above + i - kChannels, aa);
         const __m128i low =
-            paethLanes(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), _mm_unpacklo_epi8(c, zero));
+            png::paethLanes(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), _mm_unpacklo_epi8(c, zero));
         const __m128i high =
-            paethLanes(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), _mm_unpackhi_epi8(c, zero));
+            png::paethLanes(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), _mm_unpackhi_epi8(c, zero));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_sub_epi8(x, _mm_packus_epi16(low, high)));
     }
 #endif
     for (; i < n; ++i)
         out[i] = static_cast<std::uint8_t>(byteAt(row, i, rowAlpha) -
-                                           paeth(byteAt(row, i - kChannels, rowAlpha),
-                                                 byteAt(above, i, aboveAlpha),
-                                                 byteAt(above, i - kChannels, aboveAlpha)));
+                                           png::paeth(byteAt(row, i - kChannels, rowAlpha),
+                                                      byteAt(above, i, aboveAlpha),
+                                                      byteAt(above, i - kChannels, aboveAlpha)));
 }
 
 struct Band {
@@ -142,7 +123,7 @@ void packBand(Band& band, const std::uint8_t* rgba, std::size_t stride, bool opa
             const std::uint8_t alpha = opaque ? 255 : 0;
             // The zeros above the first row stay zeros.
             paethRow(row, y > 0 ? row - stride : zeros.data(), stride, alpha, y > 0 ? alpha : 0, line.data());
-            band.adler = adler32(band.adler, line.data(), static_cast<uInt>(line.size()));
+            band.adler = adler32Of(static_cast<std::uint32_t>(band.adler), line.data(), line.size());
             band.length += static_cast<uLong>(line.size());
             const int flush = y + 1 < band.end ? Z_NO_FLUSH : last ? Z_FINISH : Z_SYNC_FLUSH;
             ok = feed(z, band.deflated, line.data(), line.size(), flush);
