@@ -1,6 +1,7 @@
 #include "engine/resources/PngReader.h"
 
 #include "engine/resources/Adler32.h"
+#include "engine/resources/Inflate.h"
 #include "engine/resources/PngPaeth.h"
 
 #include <png.h>
@@ -10,6 +11,7 @@
 #include <array>
 #include <cstring>
 #include <iterator>
+#include <memory>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -138,53 +140,39 @@ bool decodePlain(std::string_view bytes, const PngRead& header, std::vector<std:
     if (stream.size() < 6) return false;
     const unsigned cmf = static_cast<unsigned char>(stream[0]), flg = static_cast<unsigned char>(stream[1]);
     if ((cmf & 15) != 8 || (cmf >> 4) > 7 || (flg & 0x20) != 0 || (cmf * 256 + flg) % 31 != 0) return false;
-    z_stream z{};
-    if (inflateInit2(&z, -static_cast<int>((cmf >> 4) + 8)) != Z_OK) return false;
-    struct End {
-        z_stream& z;
-        ~End() { inflateEnd(&z); }
-    } end{z};
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(stream.data() + 2));
-    z.avail_in = static_cast<uInt>(stream.size() - 2);
-
     const std::size_t w = static_cast<std::size_t>(header.width), h = static_cast<std::size_t>(header.height);
     const std::size_t bpp = colour == 6 ? 4 : 3, n = w * bpp;
-    std::vector<std::uint8_t> line(n + 1), zeros(n), rgb(colour == 6 ? 0 : 2 * n);
+    // The filtered rows, each after its filter byte, all inflated at once.
+    const std::size_t size = h * (n + 1);
+    const std::unique_ptr<std::uint8_t[]> filtered(new std::uint8_t[size + kInflateSlack]);
+    std::size_t used = 0;
+    const std::string_view deflated = stream.substr(2);
+    if (!inflateExactly(deflated, filtered.get(), size, std::size_t{1} << ((cmf >> 4) + 8), used))
+        return false;
+    if (deflated.size() - used != 4 || readBigEndian32(reinterpret_cast<const unsigned char*>(
+                                           deflated.data() + used)) != adler32Of(1, filtered.get(), size))
+        return false;
+
+    const std::vector<std::uint8_t> zeros(n);
+    std::vector<std::uint8_t> rgb(colour == 6 ? 0 : 2 * n);
     rgba.resize(w * h * 4);
-    std::uint32_t adler = 1;
-    int status = Z_OK;
     for (std::size_t y = 0; y < h; ++y) {
-        z.next_out = line.data();
-        z.avail_out = static_cast<uInt>(line.size());
-        while (z.avail_out > 0) {
-            if (status == Z_STREAM_END) return false; // the image is longer than its stream
-            status = inflate(&z, Z_NO_FLUSH);
-            if (status != Z_OK && status != Z_STREAM_END) return false;
-        }
-        adler = adler32Of(adler, line.data(), line.size());
+        const std::uint8_t* line = filtered.get() + y * (n + 1);
         std::uint8_t* row = &rgba[y * w * 4];
         if (colour == 6) {
-            if (!unfilterRow(line[0], line.data() + 1, y ? row - w * 4 : zeros.data(), row, n, bpp))
-                return false;
+            if (!unfilterRow(line[0], line + 1, y ? row - w * 4 : zeros.data(), row, n, bpp)) return false;
             continue;
         }
         // RGB rows are undone on their own, then given an opaque alpha.
         std::uint8_t* now = &rgb[(y % 2) * n];
         const std::uint8_t* before = y ? &rgb[((y + 1) % 2) * n] : zeros.data();
-        if (!unfilterRow(line[0], line.data() + 1, before, now, n, bpp)) return false;
+        if (!unfilterRow(line[0], line + 1, before, now, n, bpp)) return false;
         for (std::size_t x = 0; x < w; ++x) {
             std::memcpy(row + x * 4, now + x * 3, 3);
             row[x * 4 + 3] = 255;
         }
     }
-    if (status != Z_STREAM_END) {
-        // Nothing more may come out of the stream but its end.
-        std::uint8_t spare;
-        z.next_out = &spare;
-        z.avail_out = 1;
-        if (inflate(&z, Z_NO_FLUSH) != Z_STREAM_END || z.avail_out != 1) return false;
-    }
-    return z.avail_in == 4 && readBigEndian32(z.next_in) == adler;
+    return true;
 }
 
 } // namespace
