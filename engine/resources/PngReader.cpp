@@ -55,7 +55,7 @@ bool unfilterRow(unsigned filter, const std::uint8_t* in, const std::uint8_t* pr
     std::size_t i = 0;
     switch (filter) {
     case 0:
-        std::memcpy(out, in, n);
+        std::memmove(out, in, n); // `in` may lie just after `out`
         return true;
     case 1:
         for (; i < bpp; ++i) out[i] = in[i];
@@ -142,31 +142,46 @@ bool decodePlain(std::string_view bytes, const PngRead& header, std::vector<std:
     if ((cmf & 15) != 8 || (cmf >> 4) > 7 || (flg & 0x20) != 0 || (cmf * 256 + flg) % 31 != 0) return false;
     const std::size_t w = static_cast<std::size_t>(header.width), h = static_cast<std::size_t>(header.height);
     const std::size_t bpp = colour == 6 ? 4 : 3, n = w * bpp;
-    // The filtered rows, each after its filter byte, all inflated at once.
+    // The filtered rows, each after its filter byte, all inflated at once:
+    // RGBA ones into the pixels' own memory, each row then undone to its
+    // place a little before it (row y moves y + 1 bytes back, so every byte
+    // is read before anything is written over it).
     const std::size_t size = h * (n + 1);
-    const std::unique_ptr<std::uint8_t[]> filtered(new std::uint8_t[size + kInflateSlack]);
+    std::unique_ptr<std::uint8_t[]> own;
+    std::uint8_t* filtered = nullptr;
+    if (colour == 6) {
+        rgba.resize(size + kInflateSlack);
+        filtered = rgba.data();
+    } else {
+        own.reset(new std::uint8_t[size + kInflateSlack]);
+        filtered = own.get();
+    }
     std::size_t used = 0;
     const std::string_view deflated = stream.substr(2);
-    if (!inflateExactly(deflated, filtered.get(), size, std::size_t{1} << ((cmf >> 4) + 8), used))
-        return false;
+    if (!inflateExactly(deflated, filtered, size, std::size_t{1} << ((cmf >> 4) + 8), used)) return false;
     if (deflated.size() - used != 4 || readBigEndian32(reinterpret_cast<const unsigned char*>(
-                                           deflated.data() + used)) != adler32Of(1, filtered.get(), size))
+                                           deflated.data() + used)) != adler32Of(1, filtered, size))
         return false;
 
     const std::vector<std::uint8_t> zeros(n);
-    std::vector<std::uint8_t> rgb(colour == 6 ? 0 : 2 * n);
+    if (colour == 6) {
+        for (std::size_t y = 0; y < h; ++y) {
+            const std::uint8_t* line = filtered + y * (n + 1);
+            std::uint8_t* row = rgba.data() + y * n;
+            if (!unfilterRow(line[0], line + 1, y ? row - n : zeros.data(), row, n, bpp)) return false;
+        }
+        rgba.resize(w * h * 4);
+        return true;
+    }
+    // RGB rows are undone on their own, then given an opaque alpha.
+    std::vector<std::uint8_t> rgb(2 * n);
     rgba.resize(w * h * 4);
     for (std::size_t y = 0; y < h; ++y) {
-        const std::uint8_t* line = filtered.get() + y * (n + 1);
-        std::uint8_t* row = &rgba[y * w * 4];
-        if (colour == 6) {
-            if (!unfilterRow(line[0], line + 1, y ? row - w * 4 : zeros.data(), row, n, bpp)) return false;
-            continue;
-        }
-        // RGB rows are undone on their own, then given an opaque alpha.
+        const std::uint8_t* line = filtered + y * (n + 1);
         std::uint8_t* now = &rgb[(y % 2) * n];
         const std::uint8_t* before = y ? &rgb[((y + 1) % 2) * n] : zeros.data();
         if (!unfilterRow(line[0], line + 1, before, now, n, bpp)) return false;
+        std::uint8_t* row = &rgba[y * w * 4];
         for (std::size_t x = 0; x < w; ++x) {
             std::memcpy(row + x * 4, now + x * 3, 3);
             row[x * 4 + 3] = 255;
