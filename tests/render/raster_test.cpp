@@ -13,6 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -621,6 +625,39 @@ TEST(RasterWorkers, EveryPieceIsDoneOnceWhoeverAsks) {
             EXPECT_EQ(done[i].load(), 1)
                 << threads << " threads, piece " << i % static_cast<std::size_t>(count);
     }
+}
+
+// A process held to fewer cores than the machine has (taskset, a
+// container) draws on as many threads as it may run on, not more; a count
+// set by hand still wins.
+TEST(RasterWorkers, TheDefaultIsTheCoresTheProcessMayRunOn) {
+#if !defined(__linux__)
+    GTEST_SKIP() << "no affinity to hold a thread to here";
+#else
+    ThreadCount restore;
+    RasterWorkers::setThreads(0);
+    cpu_set_t all;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    std::vector<int> cores;
+    for (int c = 0; c < CPU_SETSIZE; ++c)
+        if (CPU_ISSET(c, &all)) cores.push_back(c);
+    EXPECT_EQ(RasterWorkers::threads(),
+              std::min<int>(static_cast<int>(cores.size()), RasterWorkers::kMostDefault));
+    // One core, then two where there are two (this thread only; put back after).
+    for (std::size_t held : {std::size_t{1}, std::size_t{2}}) {
+        if (held > cores.size()) break;
+        cpu_set_t some;
+        CPU_ZERO(&some);
+        for (std::size_t i = 0; i < held; ++i) CPU_SET(cores[i], &some);
+        ASSERT_EQ(sched_setaffinity(0, sizeof some, &some), 0);
+        EXPECT_EQ(RasterWorkers::coresToRunOn(), static_cast<int>(held));
+        EXPECT_EQ(RasterWorkers::threads(), static_cast<int>(held));
+        RasterWorkers::setThreads(5);
+        EXPECT_EQ(RasterWorkers::threads(), 5);
+        RasterWorkers::setThreads(0);
+        ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
+    }
+#endif
 }
 
 } // namespace
