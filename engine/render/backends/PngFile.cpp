@@ -1,6 +1,7 @@
 #include "engine/render/backends/PngFile.h"
 
 #include "engine/render/backends/RasterWorkers.h"
+#include "engine/render/backends/RunDeflate.h"
 #include "engine/resources/Adler32.h"
 #include "engine/resources/PngPaeth.h"
 
@@ -64,10 +65,10 @@ void paethRow(const std::uint8_t* row, const std::uint8_t* above, std::size_t n,
     for (; i + 16 <= n; i += 16) {
         const __m128i x = load16(row + i, ra), a = load16(row + i - kChannels, ra);
         const __m128i b = load16(above + i, aa), c = load16(above + i - kChannels, aa);
-        const __m128i low =
-            png::paethLanes(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), _mm_unpacklo_epi8(c, zero));
-        const __m128i high =
-            png::paethLanes(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), _mm_unpackhi_epi8(c, zero));
+        const __m128i low = png::paethLanes(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero),
+                                            _mm_unpacklo_epi8(c, zero));
+        const __m128i high = png::paethLanes(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero),
+                                             _mm_unpackhi_epi8(c, zero));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_sub_epi8(x, _mm_packus_epi16(low, high)));
     }
 #endif
@@ -86,54 +87,30 @@ struct Band {
     bool ok = false;
 };
 
-// Deflates `n` bytes of `in` into `out` (from the stream's place in it on),
-// growing it as the stream needs; false on a fault of zlib's.
-bool feed(z_stream& z, Bytes& out, std::uint8_t* in, std::size_t n, int flush) {
-    z.next_in = in;
-    z.avail_in = static_cast<uInt>(n);
-    for (;;) {
-        if (z.avail_out == 0) {
-            const std::size_t used = out.size();
-            out.resize(used + std::max<std::size_t>(used, 4096));
-            z.next_out = out.data() + used;
-            z.avail_out = static_cast<uInt>(out.size() - used);
-        }
-        const int r = deflate(&z, flush);
-        if (r == Z_STREAM_ERROR) return false;
-        // Room left over means everything asked for is out.
-        if (flush == Z_FINISH ? r == Z_STREAM_END : z.avail_in == 0 && z.avail_out > 0) return true;
-    }
-}
-
 // Filters and deflates one band's rows; the last band closes the stream.
+// The rows are deflated as zlib did when it was handed them one at a time
+// (RunDeflate.h), to the same bytes.
 void packBand(Band& band, const std::uint8_t* rgba, std::size_t stride, bool opaque, bool last) {
-    z_stream z{};
-    // Raw deflate: the zlib header and checksum frame all the bands at once.
-    if (deflateInit2(&z, 1, Z_DEFLATED, -MAX_WBITS, 8, Z_RLE) != Z_OK) return;
     try {
-        Bytes line(stride + 1);
+        const std::size_t line = stride + 1;
+        Bytes filtered(static_cast<std::size_t>(band.end - band.first) * line);
         const Bytes zeros(band.first == 0 ? stride : 0);
-        // Room for a tenth of the rows; screenshots pack tighter than that.
-        band.deflated.resize(static_cast<std::size_t>(band.end - band.first) * line.size() / 10 + 64);
-        z.next_out = band.deflated.data();
-        z.avail_out = static_cast<uInt>(band.deflated.size());
-        bool ok = true;
-        for (int y = band.first; y < band.end && ok; ++y) {
+        const std::uint8_t alpha = opaque ? 255 : 0;
+        for (int y = band.first; y < band.end; ++y) {
             const std::uint8_t* row = rgba + static_cast<std::size_t>(y) * stride;
-            const std::uint8_t alpha = opaque ? 255 : 0;
             // The zeros above the first row stay zeros.
-            paethRow(row, y > 0 ? row - stride : zeros.data(), stride, alpha, y > 0 ? alpha : 0, line.data());
-            band.adler = adler32Of(static_cast<std::uint32_t>(band.adler), line.data(), line.size());
-            band.length += static_cast<uLong>(line.size());
-            const int flush = y + 1 < band.end ? Z_NO_FLUSH : last ? Z_FINISH : Z_SYNC_FLUSH;
-            ok = feed(z, band.deflated, line.data(), line.size(), flush);
+            paethRow(row, y > 0 ? row - stride : zeros.data(), stride, alpha, y > 0 ? alpha : 0,
+                     &filtered[static_cast<std::size_t>(y - band.first) * line]);
         }
-        band.deflated.resize(band.deflated.size() - z.avail_out);
-        band.ok = ok;
+        band.adler = adler32Of(1, filtered.data(), filtered.size());
+        band.length = static_cast<uLong>(filtered.size());
+        // Room for a tenth of the rows; screenshots pack tighter than that.
+        band.deflated.reserve(filtered.size() / 10 + 64);
+        runDeflate(filtered.data(), filtered.size(), line, last, band.deflated);
+        band.ok = true;
     } catch (const std::bad_alloc&) {
         band.ok = false;
     }
-    deflateEnd(&z);
 }
 
 void put32(Bytes& out, std::uint32_t v) {

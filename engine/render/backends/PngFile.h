@@ -3,7 +3,8 @@
 //
 // Every row is Paeth-filtered and the filtered rows are run-length deflated
 // (the fastest of zlib's ways, and on flat art as small as its default
-// level): a 1024 x 768 picture costs milliseconds instead of tens of them.
+// level; done by our own RunDeflate, to zlib's bytes): a 1024 x 768 picture
+// costs milliseconds instead of tens of them.
 // The rows are deflated in bands, each band a stream of its own that ends on
 // a byte, so the bands can be packed side by side on several threads. The
 // bands follow from the picture's height alone and nothing carries from one
