@@ -59,9 +59,34 @@ bool unfilterRow(unsigned filter, const std::uint8_t* in, const std::uint8_t* pr
         return true;
     case 1:
         for (; i < bpp; ++i) out[i] = in[i];
+#if defined(__SSE2__)
+        // A pixel at a time, its four bytes side by side.
+        if (bpp == 4) {
+            std::uint32_t left;
+            std::memcpy(&left, out, 4);
+            __m128i a = _mm_cvtsi32_si128(static_cast<int>(left));
+            for (; i < n; i += 4) {
+                std::int32_t v;
+                std::memcpy(&v, in + i, 4);
+                a = _mm_add_epi8(a, _mm_cvtsi32_si128(v));
+                v = _mm_cvtsi128_si32(a);
+                std::memcpy(out + i, &v, 4);
+            }
+            return true;
+        }
+#endif
         for (; i < n; ++i) out[i] = static_cast<std::uint8_t>(in[i] + out[i - bpp]);
         return true;
     case 2:
+#if defined(__SSE2__)
+        // Sixteen bytes at a time; `in` may lie just after `out`, and each
+        // step reads its bytes before it writes.
+        for (; i + 16 <= n; i += 16) {
+            const __m128i up = _mm_loadu_si128(reinterpret_cast<const __m128i*>(prior + i));
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_add_epi8(x, up));
+        }
+#endif
         for (; i < n; ++i) out[i] = static_cast<std::uint8_t>(in[i] + prior[i]);
         return true;
     case 3:
