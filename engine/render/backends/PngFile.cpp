@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <new>
 
 #include <sys/stat.h>
@@ -93,20 +94,22 @@ struct Band {
 void packBand(Band& band, const std::uint8_t* rgba, std::size_t stride, bool opaque, bool last) {
     try {
         const std::size_t line = stride + 1;
-        Bytes filtered(static_cast<std::size_t>(band.end - band.first) * line);
+        // Every byte is written by the filter: no need to clear them first.
+        const std::size_t size = static_cast<std::size_t>(band.end - band.first) * line;
+        const std::unique_ptr<std::uint8_t[]> filtered(new std::uint8_t[size]);
         const Bytes zeros(band.first == 0 ? stride : 0);
         const std::uint8_t alpha = opaque ? 255 : 0;
         for (int y = band.first; y < band.end; ++y) {
             const std::uint8_t* row = rgba + static_cast<std::size_t>(y) * stride;
             // The zeros above the first row stay zeros.
             paethRow(row, y > 0 ? row - stride : zeros.data(), stride, alpha, y > 0 ? alpha : 0,
-                     &filtered[static_cast<std::size_t>(y - band.first) * line]);
+                     filtered.get() + static_cast<std::size_t>(y - band.first) * line);
         }
-        band.adler = adler32Of(1, filtered.data(), filtered.size());
-        band.length = static_cast<uLong>(filtered.size());
+        band.adler = adler32Of(1, filtered.get(), size);
+        band.length = static_cast<uLong>(size);
         // Room for a tenth of the rows; screenshots pack tighter than that.
-        band.deflated.reserve(filtered.size() / 10 + 64);
-        runDeflate(filtered.data(), filtered.size(), line, last, band.deflated);
+        band.deflated.reserve(size / 10 + 64);
+        runDeflate(filtered.get(), size, line, last, band.deflated);
         band.ok = true;
     } catch (const std::bad_alloc&) {
         band.ok = false;
