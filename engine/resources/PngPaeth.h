@@ -21,9 +21,9 @@ inline int paeth(int a, int b, int c) {
 inline __m128i paethLanes(__m128i a, __m128i b, __m128i c) {
     const __m128i zero = _mm_setzero_si128();
     const auto magnitude = [zero](__m128i x) { return _mm_max_epi16(x, _mm_sub_epi16(zero, x)); };
-    const __m128i pa = magnitude(_mm_sub_epi16(b, c));
-    const __m128i pb = magnitude(_mm_sub_epi16(a, c));
-    const __m128i pc = magnitude(_mm_sub_epi16(_mm_add_epi16(a, b), _mm_add_epi16(c, c)));
+    // a + b - c less a, b and c: b - c, a - c and the sum of the two.
+    const __m128i p = _mm_sub_epi16(b, c), q = _mm_sub_epi16(a, c);
+    const __m128i pa = magnitude(p), pb = magnitude(q), pc = magnitude(_mm_add_epi16(p, q));
     const __m128i notA = _mm_or_si128(_mm_cmpgt_epi16(pa, pb), _mm_cmpgt_epi16(pa, pc));
     const __m128i notB = _mm_cmpgt_epi16(pb, pc);
     const __m128i bOrC = _mm_or_si128(_mm_and_si128(notB, c), _mm_andnot_si128(notB, b));

@@ -66,6 +66,13 @@ void paethRow(const std::uint8_t* row, const std::uint8_t* above, std::size_t n,
     for (; i + 16 <= n; i += 16) {
         const __m128i x = load16(row + i, ra), a = load16(row + i - kChannels, ra);
         const __m128i b = load16(above + i, aa), c = load16(above + i - kChannels, aa);
+        // Flat art: with left, above and above-left alike, any of them is
+        // the prediction.
+        const __m128i flat = _mm_and_si128(_mm_cmpeq_epi8(a, b), _mm_cmpeq_epi8(b, c));
+        if (_mm_movemask_epi8(flat) == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_sub_epi8(x, a));
+            continue;
+        }
         const __m128i low = png::paethLanes(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero),
                                             _mm_unpacklo_epi8(c, zero));
         const __m128i high = png::paethLanes(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero),
