@@ -236,7 +236,7 @@ inline void shade(std::uint8_t* d, const RasterImage* image, double fu, double f
 inline bool shadeRun(std::uint8_t* d, int n, const RasterImage& image, double fu, double fv, const Tint& tint,
                      PaintBlend blend) {
     if (!(std::fabs(fu) < 1e9) || std::floor(fu * 256.0) != fu * 256.0) return false;
-    const int w = image.width(), h = image.height();
+    const int w = image.width();
     // Before the first column and past the last, the clamped positions.
     for (; n > 0 && fu < 0; --n, d += 4, fu += 1.0) shade(d, &image, fu, fv, tint, blend);
     const int inside = fu <= w - 1 ? std::min(n, static_cast<int>(std::floor(w - 1 - fu)) + 1) : 0;
@@ -244,7 +244,7 @@ inline bool shadeRun(std::uint8_t* d, int n, const RasterImage& image, double fu
 #if defined(__SSE2__)
         const int x = static_cast<int>(fu);
         const int wx = static_cast<int>((fu - x) * 256.0 + 0.5); // below 256: fu is on a 256th
-        const double v = fv > 0 ? std::min(fv, static_cast<double>(h - 1)) : 0.0;
+        const double v = fv > 0 ? std::min(fv, static_cast<double>(image.height() - 1)) : 0.0;
         int y = static_cast<int>(v);
         int wy = static_cast<int>((v - y) * 256.0 + 0.5);
         if (wy == 256) y += 1, wy = 0;

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#if defined(__linux__)
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
 #include <sched.h>
 #endif
 
@@ -71,7 +71,7 @@ int RasterWorkers::threads() {
 }
 
 int RasterWorkers::coresToRunOn() {
-#if defined(__linux__)
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
     // The machine's count says nothing of a process held to fewer cores
     // (taskset, a container's share): more threads than it may run on only
     // take turns.
