@@ -184,25 +184,30 @@ bool decodePlain(std::string_view bytes, const PngRead& header, std::vector<std:
     std::size_t used = 0;
     const std::string_view deflated = stream.substr(2);
     if (!inflateExactly(deflated, filtered, size, std::size_t{1} << ((cmf >> 4) + 8), used)) return false;
-    if (deflated.size() - used != 4 || readBigEndian32(reinterpret_cast<const unsigned char*>(
-                                           deflated.data() + used)) != adler32Of(1, filtered, size))
-        return false;
+    if (deflated.size() - used != 4) return false;
+    const std::uint32_t check =
+        readBigEndian32(reinterpret_cast<const unsigned char*>(deflated.data() + used));
 
+    // The checksum is summed row by row as each is undone, while the row is
+    // still in the cache (and before an RGBA row is written over).
+    std::uint32_t adler = 1;
     const std::vector<std::uint8_t> zeros(n);
     if (colour == 6) {
         for (std::size_t y = 0; y < h; ++y) {
             const std::uint8_t* line = filtered + y * (n + 1);
+            adler = adler32Of(adler, line, n + 1);
             std::uint8_t* row = rgba.data() + y * n;
             if (!unfilterRow(line[0], line + 1, y ? row - n : zeros.data(), row, n, bpp)) return false;
         }
         rgba.resize(w * h * 4);
-        return true;
+        return adler == check;
     }
     // RGB rows are undone on their own, then given an opaque alpha.
     std::vector<std::uint8_t> rgb(2 * n);
     rgba.resize(w * h * 4);
     for (std::size_t y = 0; y < h; ++y) {
         const std::uint8_t* line = filtered + y * (n + 1);
+        adler = adler32Of(adler, line, n + 1);
         std::uint8_t* now = &rgb[(y % 2) * n];
         const std::uint8_t* before = y ? &rgb[((y + 1) % 2) * n] : zeros.data();
         if (!unfilterRow(line[0], line + 1, before, now, n, bpp)) return false;
@@ -212,7 +217,7 @@ bool decodePlain(std::string_view bytes, const PngRead& header, std::vector<std:
             row[x * 4 + 3] = 255;
         }
     }
-    return true;
+    return adler == check;
 }
 
 } // namespace
