@@ -1,11 +1,21 @@
 #include "engine/resources/PngReader.h"
 
+#include "engine/resources/Adler32.h"
+#include "engine/resources/Inflate.h"
+#include "engine/resources/PngPaeth.h"
+
 #include <png.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <iterator>
+#include <memory>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace eng {
 
@@ -26,6 +36,188 @@ PngRead failed(std::string problem) {
 
 std::string sizeText(std::uint32_t w, std::uint32_t h) {
     return std::to_string(w) + "x" + std::to_string(h);
+}
+
+// Ancillary chunks that change nothing in RGBA8 pixels as libpng gives
+// them: that the colours are sRGB (ours are), the background a viewer may
+// show, the pixel size, text, the time of the last change.
+bool changesNoPixel(const unsigned char* type) {
+    static constexpr const char* kHarmless[] = {"sRGB", "bKGD", "pHYs", "tEXt", "zTXt", "iTXt", "tIME"};
+    return std::any_of(std::begin(kHarmless), std::end(kHarmless),
+                       [type](const char* h) { return std::memcmp(type, h, 4) == 0; });
+}
+
+// One filtered row undone: `in` (n bytes after the filter byte) into `out`,
+// `prior` the row above as undone (zeros above the first), `bpp` bytes a
+// pixel. False for a filter PNG does not have.
+bool unfilterRow(unsigned filter, const std::uint8_t* in, const std::uint8_t* prior, std::uint8_t* out,
+                 std::size_t n, std::size_t bpp) {
+    std::size_t i = 0;
+    switch (filter) {
+    case 0:
+        std::memmove(out, in, n); // `in` may lie just after `out`
+        return true;
+    case 1:
+        for (; i < bpp; ++i) out[i] = in[i];
+#if defined(__SSE2__)
+        // A pixel at a time, its four bytes side by side.
+        if (bpp == 4) {
+            std::uint32_t left;
+            std::memcpy(&left, out, 4);
+            __m128i a = _mm_cvtsi32_si128(static_cast<int>(left));
+            for (; i < n; i += 4) {
+                std::int32_t v;
+                std::memcpy(&v, in + i, 4);
+                a = _mm_add_epi8(a, _mm_cvtsi32_si128(v));
+                v = _mm_cvtsi128_si32(a);
+                std::memcpy(out + i, &v, 4);
+            }
+            return true;
+        }
+#endif
+        for (; i < n; ++i) out[i] = static_cast<std::uint8_t>(in[i] + out[i - bpp]);
+        return true;
+    case 2:
+#if defined(__SSE2__)
+        // Sixteen bytes at a time; `in` may lie just after `out`, and each
+        // step reads its bytes before it writes.
+        for (; i + 16 <= n; i += 16) {
+            const __m128i up = _mm_loadu_si128(reinterpret_cast<const __m128i*>(prior + i));
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_add_epi8(x, up));
+        }
+#endif
+        for (; i < n; ++i) out[i] = static_cast<std::uint8_t>(in[i] + prior[i]);
+        return true;
+    case 3:
+        for (; i < bpp; ++i) out[i] = static_cast<std::uint8_t>(in[i] + (prior[i] >> 1));
+        for (; i < n; ++i) out[i] = static_cast<std::uint8_t>(in[i] + ((out[i - bpp] + prior[i]) >> 1));
+        return true;
+    case 4:
+        for (; i < bpp; ++i) out[i] = static_cast<std::uint8_t>(in[i] + prior[i]);
+#if defined(__SSE2__)
+        // A pixel at a time, its four bytes side by side: each needs the one
+        // undone before it.
+        if (bpp == 4) {
+            const __m128i zero = _mm_setzero_si128();
+            const auto lanes = [zero](const std::uint8_t* p) {
+                std::int32_t v;
+                std::memcpy(&v, p, 4);
+                return _mm_unpacklo_epi8(_mm_cvtsi32_si128(v), zero);
+            };
+            __m128i a = lanes(out), c = lanes(prior);
+            for (; i < n; i += 4) {
+                const __m128i b = lanes(prior + i);
+                const __m128i x = _mm_add_epi8(_mm_packus_epi16(png::paethLanes(a, b, c), zero),
+                                               _mm_packus_epi16(lanes(in + i), zero));
+                const std::int32_t v = _mm_cvtsi128_si32(x);
+                std::memcpy(out + i, &v, 4);
+                a = _mm_unpacklo_epi8(x, zero);
+                c = b;
+            }
+            return true;
+        }
+#endif
+        for (; i < n; ++i)
+            out[i] = static_cast<std::uint8_t>(in[i] + png::paeth(out[i - bpp], prior[i], prior[i - bpp]));
+        return true;
+    default:
+        return false;
+    }
+}
+
+// decodePlainPng() for bytes whose header reads as `header`.
+bool decodePlain(std::string_view bytes, const PngRead& header, std::vector<std::uint8_t>& rgba) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const unsigned colour = p[25];
+    if (p[24] != 8 || (colour != 6 && colour != 2) || p[26] != 0 || p[27] != 0 || p[28] != 0) return false;
+    // The chunks, up to an IEND that closes the file; the IDATs in a row.
+    std::vector<std::string_view> idats;
+    std::size_t idatsEnd = 0;
+    for (std::size_t at = kPngHeaderBytes;;) {
+        if (bytes.size() - at < 12) return false;
+        const std::uint32_t n = readBigEndian32(p + at);
+        if (n > 0x7fffffffu || bytes.size() - at - 12 < n) return false;
+        const unsigned char* type = p + at + 4;
+        if (crc32(crc32(0L, Z_NULL, 0), type, 4 + n) != readBigEndian32(p + at + 8 + n)) return false;
+        const std::size_t next = at + 12 + n;
+        if (std::memcmp(type, "IEND", 4) == 0) {
+            if (n != 0 || next != bytes.size() || idats.empty()) return false;
+            break;
+        }
+        if (std::memcmp(type, "IDAT", 4) == 0) {
+            if (!idats.empty() && idatsEnd != at) return false;
+            idats.push_back(bytes.substr(at + 8, n));
+            idatsEnd = next;
+        } else if (!changesNoPixel(type)) {
+            return false;
+        }
+        at = next;
+    }
+    std::string joined;
+    std::string_view stream = idats.front();
+    if (idats.size() > 1) {
+        for (std::string_view d : idats) joined.append(d);
+        stream = joined;
+    }
+    // The zlib header: deflate in a window of 2^(8 + CINFO), no preset
+    // dictionary, the check bits right; the Adler-32 closes the stream.
+    if (stream.size() < 6) return false;
+    const unsigned cmf = static_cast<unsigned char>(stream[0]), flg = static_cast<unsigned char>(stream[1]);
+    if ((cmf & 15) != 8 || (cmf >> 4) > 7 || (flg & 0x20) != 0 || (cmf * 256 + flg) % 31 != 0) return false;
+    const std::size_t w = static_cast<std::size_t>(header.width), h = static_cast<std::size_t>(header.height);
+    const std::size_t bpp = colour == 6 ? 4 : 3, n = w * bpp;
+    // The filtered rows, each after its filter byte, all inflated at once:
+    // RGBA ones into the pixels' own memory, each row then undone to its
+    // place a little before it (row y moves y + 1 bytes back, so every byte
+    // is read before anything is written over it).
+    const std::size_t size = h * (n + 1);
+    std::unique_ptr<std::uint8_t[]> own;
+    std::uint8_t* filtered = nullptr;
+    if (colour == 6) {
+        rgba.resize(size + kInflateSlack);
+        filtered = rgba.data();
+    } else {
+        own.reset(new std::uint8_t[size + kInflateSlack]);
+        filtered = own.get();
+    }
+    std::size_t used = 0;
+    const std::string_view deflated = stream.substr(2);
+    if (!inflateExactly(deflated, filtered, size, std::size_t{1} << ((cmf >> 4) + 8), used)) return false;
+    if (deflated.size() - used != 4) return false;
+    const std::uint32_t check =
+        readBigEndian32(reinterpret_cast<const unsigned char*>(deflated.data() + used));
+
+    // The checksum is summed row by row as each is undone, while the row is
+    // still in the cache (and before an RGBA row is written over).
+    std::uint32_t adler = 1;
+    const std::vector<std::uint8_t> zeros(n);
+    if (colour == 6) {
+        for (std::size_t y = 0; y < h; ++y) {
+            const std::uint8_t* line = filtered + y * (n + 1);
+            adler = adler32Of(adler, line, n + 1);
+            std::uint8_t* row = rgba.data() + y * n;
+            if (!unfilterRow(line[0], line + 1, y ? row - n : zeros.data(), row, n, bpp)) return false;
+        }
+        rgba.resize(w * h * 4);
+        return adler == check;
+    }
+    // RGB rows are undone on their own, then given an opaque alpha.
+    std::vector<std::uint8_t> rgb(2 * n);
+    rgba.resize(w * h * 4);
+    for (std::size_t y = 0; y < h; ++y) {
+        const std::uint8_t* line = filtered + y * (n + 1);
+        adler = adler32Of(adler, line, n + 1);
+        std::uint8_t* now = &rgb[(y % 2) * n];
+        const std::uint8_t* before = y ? &rgb[((y + 1) % 2) * n] : zeros.data();
+        if (!unfilterRow(line[0], line + 1, before, now, n, bpp)) return false;
+        std::uint8_t* row = &rgba[y * w * 4];
+        for (std::size_t x = 0; x < w; ++x) {
+            std::memcpy(row + x * 4, now + x * 3, 3);
+            row[x * 4 + 3] = 255;
+        }
+    }
+    return adler == check;
 }
 
 } // namespace
@@ -62,6 +254,9 @@ PngRead decodePngPixels(std::string_view bytes, std::vector<std::uint8_t>& rgba)
     rgba.clear();
     PngRead header = readPngHeader(bytes);
     if (!header.ok()) return header;
+    if (decodePlain(bytes, header, rgba)) return header;
+    rgba.clear();
+    // Anything else is libpng's to read, and to say what is wrong with.
 
     png_image image;
     std::memset(&image, 0, sizeof image);
@@ -86,6 +281,14 @@ PngRead decodePngPixels(std::string_view bytes, std::vector<std::uint8_t>& rgba)
     png_image_free(&image);
     rgba = std::move(out);
     return header;
+}
+
+bool decodePlainPng(std::string_view bytes, std::vector<std::uint8_t>& rgba) {
+    rgba.clear();
+    const PngRead header = readPngHeader(bytes);
+    if (header.ok() && decodePlain(bytes, header, rgba)) return true;
+    rgba.clear();
+    return false;
 }
 
 bool readPngSize(const std::string& bytes, int& width, int& height) {

@@ -32,6 +32,15 @@ PngRead readPngHeader(std::string_view bytes);
 // make this allocate more than kMaxPngSide squared.
 PngRead decodePngPixels(std::string_view bytes, std::vector<std::uint8_t>& rgba);
 
+// What decodePngPixels tries first: the common file read without libpng,
+// several times faster. 8-bit RGBA or RGB, not interlaced, no chunk but the
+// image's own and those that change no pixel, every checksum right (each
+// chunk's CRC, the stream's Adler-32) and the stream exactly as long as the
+// image: such a file has one reading, libpng's too. False, with `rgba`
+// empty, for any other bytes; decodePngPixels leaves those to libpng, so
+// what it does with an unusual or damaged file, and says about it, stays.
+bool decodePlainPng(std::string_view bytes, std::vector<std::uint8_t>& rgba);
+
 // The same as plain answers: false when the bytes are no usable PNG.
 bool readPngSize(const std::string& bytes, int& width, int& height);
 bool decodePng(const std::string& bytes, int& width, int& height, std::vector<std::uint8_t>& rgba);

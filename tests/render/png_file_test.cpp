@@ -122,6 +122,29 @@ TEST(PngFile, EveryPictureComesBackExactlyFromAValidFile) {
     }
 }
 
+// A frame in memory packed where it lies: the same file as from a copy,
+// and, taken as opaque, the same file as a copy with every alpha at 255,
+// which is what comes back.
+TEST(PngFile, AFrameInMemoryPacksAsItsCopyWould) {
+    for (const Picture& p : kPictures) {
+        SCOPED_TRACE(p.what);
+        const Bytes rgba = p.make(p.w, p.h);
+        Bytes opaque = rgba;
+        for (std::size_t i = 3; i < opaque.size(); i += 4) opaque[i] = 255;
+        ASSERT_NE(opaque, rgba) << "a picture with nothing to make opaque";
+        EXPECT_EQ(encodeRgbaPng(p.w, p.h, rgba.data(), false), encodeRgbaPng(p.w, p.h, rgba));
+        const Bytes png = encodeRgbaPng(p.w, p.h, rgba.data(), true);
+        EXPECT_EQ(png, encodeRgbaPng(p.w, p.h, opaque));
+        int w = 0, h = 0;
+        Bytes back;
+        ASSERT_TRUE(decodePng(std::string(png.begin(), png.end()), w, h, back));
+        EXPECT_TRUE(back == opaque) << "the pixels changed on the way";
+    }
+    EXPECT_TRUE(encodeRgbaPng(4, 4, nullptr, true).empty());
+    const Bytes one(4, 9);
+    EXPECT_TRUE(encodeRgbaPng(0, 1, one.data(), true).empty());
+}
+
 TEST(PngFile, WritesTheFileOrNothing) {
     TempDir dir;
     ASSERT_FALSE(dir.path().empty());

@@ -13,6 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -343,6 +347,46 @@ TEST(RasterCanvas, BlendsMultiplyTheTexelByTheColourThenCoverOrAdd) {
     EXPECT_EQ(c.pixel(0, 0), (PaintColor{64, 64, 64, 64}));
 }
 
+// Every colour byte at every alpha is premultiplied to c * a / 255 rounded
+// and alpha kept, however the texels fall into the groups of four that are
+// worked at once (a row of 256, rows of 7 with padding, opaque runs broken
+// by one clear texel).
+TEST(RasterImage, EveryTexelIsPremultipliedRounded) {
+    struct Layout {
+        int w, h;
+        std::size_t pitch;
+    };
+    for (const Layout& l : {Layout{256, 256, 1024}, Layout{7, 256, 40}, Layout{5, 256, 20}}) {
+        std::vector<std::uint8_t> rgba(l.pitch * static_cast<std::size_t>(l.h), 0xEE);
+        auto colour = [](int x, int y) { return static_cast<unsigned>((x * 37 + y * 11) % 256); };
+        // Row y has alpha y, except that every sixth row is opaque with one
+        // texel of alpha y in it.
+        auto alpha = [](int x, int y) { return static_cast<unsigned>(y % 6 == 0 && x != y % 5 ? 255 : y); };
+        for (int y = 0; y < l.h; ++y)
+            for (int x = 0; x < l.w; ++x) {
+                std::uint8_t* p =
+                    &rgba[static_cast<std::size_t>(y) * l.pitch + static_cast<std::size_t>(x) * 4];
+                const unsigned c = colour(x, y);
+                p[0] = static_cast<std::uint8_t>(c);
+                p[1] = static_cast<std::uint8_t>(255 - c);
+                p[2] = static_cast<std::uint8_t>(c ^ 0x55);
+                p[3] = static_cast<std::uint8_t>(alpha(x, y));
+            }
+        const RasterImage image(rgba.data(), l.w, l.h, l.pitch);
+        ASSERT_FALSE(image.empty());
+        for (int y = 0; y < l.h; ++y)
+            for (int x = 0; x < l.w; ++x) {
+                const std::uint8_t* in =
+                    &rgba[static_cast<std::size_t>(y) * l.pitch + static_cast<std::size_t>(x) * 4];
+                const std::uint8_t* t = image.texel(x, y);
+                const unsigned a = in[3];
+                for (int k = 0; k < 3; ++k)
+                    ASSERT_EQ(t[k], (2 * in[k] * a + 255) / 510) << l.w << " wide, texel " << x << ", " << y;
+                ASSERT_EQ(t[3], a);
+            }
+    }
+}
+
 TEST(RasterCanvas, VertexColoursBlendAcrossTheTriangle) {
     RasterCanvas c;
     c.resize(101, 3);
@@ -433,6 +477,56 @@ TEST(RasterShade, EveryMachineShadesThePixelToTheSameBytes) {
             << (blend == PaintBlend::Add ? "Add" : "Normal");
     }
 #endif
+}
+
+// A row of art drawn 1:1 across, shaded once for the row, against the same
+// pixels shaded one by one: every start (on a texel, between two, before
+// the first column and past the last), every height (inside, between rows,
+// above and below the image), opaque and half-clear texels, tints and
+// blends. A start off the 256ths is refused and draws nothing.
+TEST(RasterShade, ARowDrawnOneTexelAPixelIsTheSameBytesAsPixelByPixel) {
+    std::mt19937 random(5);
+    auto byte = [&random] { return static_cast<std::uint8_t>(random() % 256); };
+    struct Art {
+        int w, h;
+        int clearEvery; // a texel in this many is not opaque; 0: none is
+    };
+    std::vector<RasterImage> images;
+    for (const Art& a : {Art{9, 4, 0}, Art{13, 3, 5}, Art{6, 2, 1}, Art{1, 1, 0}}) {
+        std::vector<std::uint8_t> rgba(static_cast<std::size_t>(a.w * a.h * 4));
+        for (std::size_t i = 0; i < rgba.size(); ++i)
+            rgba[i] = i % 4 == 3 && !(a.clearEvery && random() % a.clearEvery == 0) ? 255 : byte();
+        images.emplace_back(rgba.data(), a.w, a.h, static_cast<std::size_t>(a.w) * 4);
+    }
+    const double starts[] = {0, 3, -4, -0.5, 2.25, 5.5, 8, 12.75, 20};
+    const double heights[] = {0, 1, 1.5, 2.75, -1, 3, 9, 0.999};
+    const PaintColor tints[] = {{}, {200, 100, 50, 255}, {255, 255, 255, 128}, {10, 250, 90, 0}};
+    constexpr int kMost = 24;
+    for (const RasterImage& image : images)
+        for (double fu : starts)
+            for (double fv : heights)
+                for (const PaintColor& colour : tints)
+                    for (PaintBlend blend : {PaintBlend::Normal, PaintBlend::Add})
+                        for (int n : {1, 2, 5, kMost}) {
+                            const raster::Tint tint(colour);
+                            std::uint8_t row[kMost * 4], each[kMost * 4];
+                            for (std::uint8_t& b : row) b = byte();
+                            std::memcpy(each, row, sizeof row);
+                            ASSERT_TRUE(raster::shadeRun(row, n, image, fu, fv, tint, blend));
+                            double at = fu;
+                            for (int i = 0; i < n; ++i, at += 1.0)
+                                raster::shade(each + i * 4, &image, at, fv, tint, blend);
+                            ASSERT_EQ(std::memcmp(row, each, sizeof row), 0)
+                                << image.width() << " x " << image.height() << " from " << fu << ", " << fv
+                                << ", " << n << " pixels in "
+                                << (blend == PaintBlend::Add ? "Add" : "Normal");
+                        }
+    std::uint8_t row[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    const std::uint8_t before[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    EXPECT_FALSE(
+        raster::shadeRun(row, 2, images[0], 2.0 + 1.0 / 512, 1, raster::Tint({}), PaintBlend::Normal));
+    EXPECT_FALSE(raster::shadeRun(row, 2, images[0], 0.1, 1, raster::Tint({}), PaintBlend::Normal));
+    EXPECT_EQ(std::memcmp(row, before, sizeof row), 0);
 }
 
 // A frame of random shapes: textured and flat, turned and scaled, tinted,
@@ -531,6 +625,39 @@ TEST(RasterWorkers, EveryPieceIsDoneOnceWhoeverAsks) {
             EXPECT_EQ(done[i].load(), 1)
                 << threads << " threads, piece " << i % static_cast<std::size_t>(count);
     }
+}
+
+// A process held to fewer cores than the machine has (taskset, a
+// container) draws on as many threads as it may run on, not more; a count
+// set by hand still wins.
+TEST(RasterWorkers, TheDefaultIsTheCoresTheProcessMayRunOn) {
+#if !defined(__linux__)
+    GTEST_SKIP() << "no affinity to hold a thread to here";
+#else
+    ThreadCount restore;
+    RasterWorkers::setThreads(0);
+    cpu_set_t all;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    std::vector<int> cores;
+    for (int c = 0; c < CPU_SETSIZE; ++c)
+        if (CPU_ISSET(c, &all)) cores.push_back(c);
+    EXPECT_EQ(RasterWorkers::threads(),
+              std::min<int>(static_cast<int>(cores.size()), RasterWorkers::kMostDefault));
+    // One core, then two where there are two (this thread only; put back after).
+    for (std::size_t held : {std::size_t{1}, std::size_t{2}}) {
+        if (held > cores.size()) break;
+        cpu_set_t some;
+        CPU_ZERO(&some);
+        for (std::size_t i = 0; i < held; ++i) CPU_SET(cores[i], &some);
+        ASSERT_EQ(sched_setaffinity(0, sizeof some, &some), 0);
+        EXPECT_EQ(RasterWorkers::coresToRunOn(), static_cast<int>(held));
+        EXPECT_EQ(RasterWorkers::threads(), static_cast<int>(held));
+        RasterWorkers::setThreads(5);
+        EXPECT_EQ(RasterWorkers::threads(), 5);
+        RasterWorkers::setThreads(0);
+        ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
+    }
+#endif
 }
 
 } // namespace

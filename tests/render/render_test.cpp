@@ -869,17 +869,29 @@ TEST_F(RenderTest, ArtOutOfSightIsNotDecodedUntilItComesIntoView) {
     // In view but wholly transparent.
     Sprite* clear = sprite(kQuadrants, {512, 384});
     clear->setOpacity(0);
+    // In view but scaled to nothing, and so small that it falls between the
+    // centres of the pixels round it (2 x 1.5 pixels a point: the frame's
+    // middle is a pixel corner).
+    Sprite* nothing = sprite("render_quadrants_full.png", {512, 384});
+    nothing->setScale(0);
+    Sprite* between = sprite("svc_red3x2.png", {512, 384});
+    between->setScale(0.02f);
     draw();
     EXPECT_FALSE(out[0]->texture()->decoded());
     EXPECT_FALSE(clear->texture()->decoded());
+    EXPECT_FALSE(nothing->texture()->decoded());
+    EXPECT_FALSE(between->texture()->decoded());
     EXPECT_EQ(litIn({0, 0, 1024, 768}, 4.f), 0);
 
-    // A point into the frame: decoded and drawn.
+    // A point into the frame, or over a pixel's centre: decoded and drawn.
     out[0]->setPosition(-3.5f, 384);
     clear->setOpacity(255);
+    between->setPosition(512.25f, 384.f + 1.f / 3.f);
     draw();
     EXPECT_TRUE(out[0]->texture()->decoded());
     EXPECT_TRUE(clear->texture()->decoded());
+    EXPECT_TRUE(between->texture()->decoded());
+    EXPECT_FALSE(nothing->texture()->decoded());
     EXPECT_TRUE(near(at(0.25f, 384), kWhite));
     EXPECT_TRUE(near(at(505, 390), kRed));
 }

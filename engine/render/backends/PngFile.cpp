@@ -1,12 +1,20 @@
 #include "engine/render/backends/PngFile.h"
 
 #include "engine/render/backends/RasterWorkers.h"
+#include "engine/render/backends/RunDeflate.h"
+#include "engine/resources/Adler32.h"
+#include "engine/resources/PngPaeth.h"
 
 #include <zlib.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <new>
 
 #include <sys/stat.h>
@@ -26,22 +34,57 @@ constexpr int kMostBands = 16;
 constexpr int kFewestRowsPerBand = 16;
 constexpr std::size_t kMostBandBytes = std::size_t{1} << 30;
 
-// The Paeth predictor: of the bytes left, above and above-left, the one
-// nearest to left + above - above-left (ties to left, then above).
-inline int paeth(int a, int b, int c) {
-    const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
-    return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+// One byte of a row as it is packed: an alpha byte reads as 255 when the
+// picture is taken as opaque (`alpha` 255, else 0).
+inline int byteAt(const std::uint8_t* p, std::size_t i, std::uint8_t alpha) {
+    return i % kChannels == kChannels - 1 ? p[i] | alpha : p[i];
 }
 
+#if defined(__SSE2__)
+inline __m128i load16(const std::uint8_t* p, __m128i alpha) {
+    return _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), alpha);
+}
+#endif
+
 // `out` gets the filter byte and the row less its prediction; `above` is
-// the row above (zeros above the first).
-void paethRow(const std::uint8_t* row, const std::uint8_t* above, std::size_t n, std::uint8_t* out) {
+// the row above (zeros above the first). `rowAlpha` and `aboveAlpha` are
+// 255 where that row is taken as opaque (byteAt).
+void paethRow(const std::uint8_t* row, const std::uint8_t* above, std::size_t n, std::uint8_t rowAlpha,
+              std::uint8_t aboveAlpha, std::uint8_t* out) {
     *out++ = 4;
     // The first pixel has nothing to its left: above is the prediction.
-    for (std::size_t i = 0; i < kChannels; ++i) out[i] = static_cast<std::uint8_t>(row[i] - above[i]);
-    for (std::size_t i = kChannels; i < n; ++i)
-        out[i] =
-            static_cast<std::uint8_t>(row[i] - paeth(row[i - kChannels], above[i], above[i - kChannels]));
+    for (std::size_t i = 0; i < kChannels; ++i)
+        out[i] = static_cast<std::uint8_t>(byteAt(row, i, rowAlpha) - byteAt(above, i, aboveAlpha));
+    std::size_t i = kChannels;
+#if defined(__SSE2__)
+    // Every prediction comes from the unfiltered rows, so four pixels at a
+    // time: left, above and above-left are all known.
+    const auto alphaLanes = [](std::uint8_t alpha) {
+        return _mm_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(alpha) << 24));
+    };
+    const __m128i ra = alphaLanes(rowAlpha), aa = alphaLanes(aboveAlpha), zero = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16) {
+        const __m128i x = load16(row + i, ra), a = load16(row + i - kChannels, ra);
+        const __m128i b = load16(above + i, aa), c = load16(above + i - kChannels, aa);
+        // Flat art: with left, above and above-left alike, any of them is
+        // the prediction.
+        const __m128i flat = _mm_and_si128(_mm_cmpeq_epi8(a, b), _mm_cmpeq_epi8(b, c));
+        if (_mm_movemask_epi8(flat) == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_sub_epi8(x, a));
+            continue;
+        }
+        const __m128i low = png::paethLanes(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero),
+                                            _mm_unpacklo_epi8(c, zero));
+        const __m128i high = png::paethLanes(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero),
+                                             _mm_unpackhi_epi8(c, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_sub_epi8(x, _mm_packus_epi16(low, high)));
+    }
+#endif
+    for (; i < n; ++i)
+        out[i] = static_cast<std::uint8_t>(byteAt(row, i, rowAlpha) -
+                                           png::paeth(byteAt(row, i - kChannels, rowAlpha),
+                                                      byteAt(above, i, aboveAlpha),
+                                                      byteAt(above, i - kChannels, aboveAlpha)));
 }
 
 struct Band {
@@ -52,52 +95,32 @@ struct Band {
     bool ok = false;
 };
 
-// Deflates `n` bytes of `in` into `out` (from the stream's place in it on),
-// growing it as the stream needs; false on a fault of zlib's.
-bool feed(z_stream& z, Bytes& out, std::uint8_t* in, std::size_t n, int flush) {
-    z.next_in = in;
-    z.avail_in = static_cast<uInt>(n);
-    for (;;) {
-        if (z.avail_out == 0) {
-            const std::size_t used = out.size();
-            out.resize(used + std::max<std::size_t>(used, 4096));
-            z.next_out = out.data() + used;
-            z.avail_out = static_cast<uInt>(out.size() - used);
-        }
-        const int r = deflate(&z, flush);
-        if (r == Z_STREAM_ERROR) return false;
-        // Room left over means everything asked for is out.
-        if (flush == Z_FINISH ? r == Z_STREAM_END : z.avail_in == 0 && z.avail_out > 0) return true;
-    }
-}
-
 // Filters and deflates one band's rows; the last band closes the stream.
-void packBand(Band& band, const std::uint8_t* rgba, std::size_t stride, bool last) {
-    z_stream z{};
-    // Raw deflate: the zlib header and checksum frame all the bands at once.
-    if (deflateInit2(&z, 1, Z_DEFLATED, -MAX_WBITS, 8, Z_RLE) != Z_OK) return;
+// The rows are deflated as zlib did when it was handed them one at a time
+// (RunDeflate.h), to the same bytes.
+void packBand(Band& band, const std::uint8_t* rgba, std::size_t stride, bool opaque, bool last) {
     try {
-        Bytes line(stride + 1);
+        const std::size_t line = stride + 1;
+        // Every byte is written by the filter: no need to clear them first.
+        const std::size_t size = static_cast<std::size_t>(band.end - band.first) * line;
+        const std::unique_ptr<std::uint8_t[]> filtered(new std::uint8_t[size]);
         const Bytes zeros(band.first == 0 ? stride : 0);
-        // Room for a tenth of the rows; screenshots pack tighter than that.
-        band.deflated.resize(static_cast<std::size_t>(band.end - band.first) * line.size() / 10 + 64);
-        z.next_out = band.deflated.data();
-        z.avail_out = static_cast<uInt>(band.deflated.size());
-        bool ok = true;
-        for (int y = band.first; y < band.end && ok; ++y) {
+        const std::uint8_t alpha = opaque ? 255 : 0;
+        for (int y = band.first; y < band.end; ++y) {
             const std::uint8_t* row = rgba + static_cast<std::size_t>(y) * stride;
-            paethRow(row, y > 0 ? row - stride : zeros.data(), stride, line.data());
-            band.adler = adler32(band.adler, line.data(), static_cast<uInt>(line.size()));
-            band.length += static_cast<uLong>(line.size());
-            const int flush = y + 1 < band.end ? Z_NO_FLUSH : last ? Z_FINISH : Z_SYNC_FLUSH;
-            ok = feed(z, band.deflated, line.data(), line.size(), flush);
+            // The zeros above the first row stay zeros.
+            paethRow(row, y > 0 ? row - stride : zeros.data(), stride, alpha, y > 0 ? alpha : 0,
+                     filtered.get() + static_cast<std::size_t>(y - band.first) * line);
         }
-        band.deflated.resize(band.deflated.size() - z.avail_out);
-        band.ok = ok;
+        band.adler = adler32Of(1, filtered.get(), size);
+        band.length = static_cast<uLong>(size);
+        // Room for a tenth of the rows; screenshots pack tighter than that.
+        band.deflated.reserve(size / 10 + 64);
+        runDeflate(filtered.get(), size, line, last, band.deflated);
+        band.ok = true;
     } catch (const std::bad_alloc&) {
         band.ok = false;
     }
-    deflateEnd(&z);
 }
 
 void put32(Bytes& out, std::uint32_t v) {
@@ -121,6 +144,13 @@ Bytes encodeRgbaPng(int w, int h, const Bytes& rgba) {
     if (stride / kChannels != static_cast<std::size_t>(w) ||
         rgba.size() / stride != static_cast<std::size_t>(h) || rgba.size() % stride != 0)
         return {};
+    return encodeRgbaPng(w, h, rgba.data(), false);
+}
+
+Bytes encodeRgbaPng(int w, int h, const std::uint8_t* rgba, bool opaque) {
+    if (w <= 0 || h <= 0 || !rgba) return {};
+    const std::size_t stride = static_cast<std::size_t>(w) * kChannels;
+    if (stride / kChannels != static_cast<std::size_t>(w)) return {};
     const int bandCount = std::clamp(h / kFewestRowsPerBand, 1, kMostBands);
     const int rowsPerBand = (h + bandCount - 1) / bandCount;
     // zlib counts in 32 bits and a chunk's length in 31: a band's rows,
@@ -138,7 +168,7 @@ Bytes encodeRgbaPng(int w, int h, const Bytes& rgba) {
         // On the rasteriser's threads, which are idle once a picture is drawn.
         const int count = static_cast<int>(bands.size());
         RasterWorkers::shared().run(RasterWorkers::threads(), count, [&](int i) {
-            packBand(bands[static_cast<std::size_t>(i)], rgba.data(), stride, i + 1 == count);
+            packBand(bands[static_cast<std::size_t>(i)], rgba, stride, opaque, i + 1 == count);
         });
 
         Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
@@ -169,10 +199,10 @@ Bytes encodeRgbaPng(int w, int h, const Bytes& rgba) {
     }
 }
 
-bool writeRgbaPng(const std::string& path, int w, int h, const Bytes& rgba) {
-    if (path.empty()) return false;
-    const Bytes png = encodeRgbaPng(w, h, rgba);
-    if (png.empty()) return false;
+namespace {
+
+bool writePng(const std::string& path, const Bytes& png) {
+    if (path.empty() || png.empty()) return false;
     // An old picture of the same name goes first: writing over a file cut
     // to nothing makes the file system flush the new one at close (it
     // guards files replaced that way), eight times the cost of a new file.
@@ -188,6 +218,16 @@ bool writeRgbaPng(const std::string& path, int w, int h, const Bytes& rgba) {
     if (wrote && closed) return true;
     std::remove(path.c_str());
     return false;
+}
+
+} // namespace
+
+bool writeRgbaPng(const std::string& path, int w, int h, const Bytes& rgba) {
+    return !path.empty() && writePng(path, encodeRgbaPng(w, h, rgba));
+}
+
+bool writeRgbaPng(const std::string& path, int w, int h, const std::uint8_t* rgba, bool opaque) {
+    return !path.empty() && writePng(path, encodeRgbaPng(w, h, rgba, opaque));
 }
 
 } // namespace eng

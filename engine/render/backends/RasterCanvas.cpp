@@ -178,6 +178,7 @@ void RasterCanvas::triangle(const RasterImage* image, PaintBlend blend, const Pa
     for (const Plane& p : pc)
         if (!p.finite()) return;
 
+    const bool runs = image && oneColour && pu.dx == 1.0 && pv.dx == 0.0;
     for (int row = top; row <= bottom; ++row) {
         const double y = row + 0.5;
         int first = left, last = right;
@@ -199,6 +200,9 @@ void RasterCanvas::triangle(const RasterImage* image, PaintBlend blend, const Pa
         raster::Tint tint(v[0]->color);
         std::uint8_t* d =
             &pixels_[static_cast<std::size_t>(row) * pitch() + static_cast<std::size_t>(first) * 4];
+        // Art drawn 1:1 across (an upright sprite at its own size) steps one
+        // texel a pixel along the row: worked out once for the row.
+        if (runs && raster::shadeRun(d, last - first + 1, *image, fu, fv, tint, blend)) continue;
         for (int i = first; i <= last; ++i, d += 4) {
             if (!oneColour)
                 tint = raster::Tint({channel(col[0]), channel(col[1]), channel(col[2]), channel(col[3])});

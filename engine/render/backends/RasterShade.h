@@ -17,10 +17,12 @@
 // up to 255 * 255.) Two versions: the portable one, and one on SSE2 (every
 // x86-64) that works the four channels at once. Its vertical step is in
 // floats, which hold it exactly: every value stays a whole number below 2^24.
+// shadeRun() does a row of art drawn 1:1 across at once, to the same bytes.
 #include "engine/render/backends/Paint.h"
 #include "engine/render/backends/RasterImage.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -129,38 +131,88 @@ inline void blendSse2(std::uint8_t* d, __m128i s, PaintBlend blend) {
     std::memcpy(d, &packed, 4);
 }
 
+// The texel at (x, y) and its neighbours, weighted (wx, wy in 256ths),
+// times the tint: lanes 0..3 as `blendSse2` takes them. x, y lie inside
+// the image, and x is the last column only when wx is 0.
+inline __m128i sampleSse2(const RasterImage& image, int x, int y, int wx, int wy, const Tint& tint) {
+    const std::uint8_t* row0 = image.texel(x, y);
+    if ((wx | wy) == 0) // on a texel centre (art drawn 1:1): that texel
+        return div255(_mm_mullo_epi16(widen(row0), tint.lanes));
+    const std::uint8_t* row1 =
+        y + 1 < image.height() ? row0 + static_cast<std::size_t>(image.width()) * 4 : row0;
+    const __m128i across = _mm_set1_epi32((wx << 16) | (256 - wx));
+    const __m128i top = _mm_madd_epi16(pairs(row0), across);
+    const __m128i bottom = _mm_madd_epi16(pairs(row1), across);
+    const float down = static_cast<float>(wy);
+    const __m128 sum = _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_cvtepi32_ps(top), _mm_set1_ps(256.f - down)),
+                                             _mm_mul_ps(_mm_cvtepi32_ps(bottom), _mm_set1_ps(down))),
+                                  _mm_set1_ps(32768.f));
+    const __m128i texel = _mm_srli_epi32(_mm_cvttps_epi32(sum), 16);
+    return div255(_mm_mullo_epi16(_mm_packs_epi32(texel, _mm_setzero_si128()), tint.lanes));
+}
+
 inline void shadeSse2(std::uint8_t* d, const RasterImage* image, double fu, double fv, const Tint& tint,
                       PaintBlend blend) {
-    __m128i s = tint.lanes;
-    if (image) {
-        const int w = image->width(), h = image->height();
-        // Clamped as the portable version does: a NaN lands on 0 too.
-        const __m128d at = _mm_min_pd(_mm_max_pd(_mm_set_pd(fv, fu), _mm_setzero_pd()),
-                                      _mm_set_pd(static_cast<double>(h - 1), static_cast<double>(w - 1)));
-        const __m128i whole = _mm_cvttpd_epi32(at);
-        const __m128i rest = _mm_cvttpd_epi32(_mm_add_pd(
-            _mm_mul_pd(_mm_sub_pd(at, _mm_cvtepi32_pd(whole)), _mm_set1_pd(256.0)), _mm_set1_pd(0.5)));
-        int x = _mm_cvtsi128_si32(whole), y = _mm_cvtsi128_si32(_mm_srli_si128(whole, 4));
-        int wx = _mm_cvtsi128_si32(rest), wy = _mm_cvtsi128_si32(_mm_srli_si128(rest, 4));
-        if (wx == 256) x += 1, wx = 0;
-        if (wy == 256) y += 1, wy = 0;
-        const std::uint8_t* row0 = image->texel(x, y);
-        if ((wx | wy) == 0) { // on a texel centre (art drawn 1:1): that texel
-            blendSse2(d, div255(_mm_mullo_epi16(widen(row0), tint.lanes)), blend);
-            return;
-        }
-        const std::uint8_t* row1 = y + 1 < h ? row0 + static_cast<std::size_t>(w) * 4 : row0;
-        const __m128i across = _mm_set1_epi32((wx << 16) | (256 - wx));
-        const __m128i top = _mm_madd_epi16(pairs(row0), across);
-        const __m128i bottom = _mm_madd_epi16(pairs(row1), across);
-        const float down = static_cast<float>(wy);
-        const __m128 sum = _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_cvtepi32_ps(top), _mm_set1_ps(256.f - down)),
-                                                 _mm_mul_ps(_mm_cvtepi32_ps(bottom), _mm_set1_ps(down))),
-                                      _mm_set1_ps(32768.f));
-        const __m128i texel = _mm_srli_epi32(_mm_cvttps_epi32(sum), 16);
-        s = div255(_mm_mullo_epi16(_mm_packs_epi32(texel, _mm_setzero_si128()), tint.lanes));
+    if (!image) {
+        blendSse2(d, tint.lanes, blend);
+        return;
     }
-    blendSse2(d, s, blend);
+    const int w = image->width(), h = image->height();
+    // Clamped as the portable version does: a NaN lands on 0 too.
+    const __m128d at = _mm_min_pd(_mm_max_pd(_mm_set_pd(fv, fu), _mm_setzero_pd()),
+                                  _mm_set_pd(static_cast<double>(h - 1), static_cast<double>(w - 1)));
+    const __m128i whole = _mm_cvttpd_epi32(at);
+    const __m128i rest = _mm_cvttpd_epi32(
+        _mm_add_pd(_mm_mul_pd(_mm_sub_pd(at, _mm_cvtepi32_pd(whole)), _mm_set1_pd(256.0)), _mm_set1_pd(0.5)));
+    int x = _mm_cvtsi128_si32(whole), y = _mm_cvtsi128_si32(_mm_srli_si128(whole, 4));
+    int wx = _mm_cvtsi128_si32(rest), wy = _mm_cvtsi128_si32(_mm_srli_si128(rest, 4));
+    if (wx == 256) x += 1, wx = 0;
+    if (wy == 256) y += 1, wy = 0;
+    blendSse2(d, sampleSse2(*image, x, y, wx, wy, tint), blend);
+}
+
+// Two pixels at once, lanes 0..3 the first and 4..7 the second: the same
+// sums as blendSse2 for each.
+inline void blendPairSse2(std::uint8_t* d, __m128i s, PaintBlend blend) {
+    const __m128i dst =
+        _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(d)), _mm_setzero_si128());
+    __m128i out;
+    if (blend == PaintBlend::Add) {
+        out = _mm_add_epi16(dst, _mm_and_si128(s, _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1)));
+    } else {
+        const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+        out = _mm_add_epi16(s, div255(_mm_mullo_epi16(dst, _mm_sub_epi16(_mm_set1_epi16(255), alpha))));
+    }
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(out, out));
+}
+
+// `n` pixels on texels (x, y), (x + 1, y), ... at the same weights.
+inline void shadeRunSse2(std::uint8_t* d, int n, const RasterImage& image, int x, int y, int wx, int wy,
+                         const Tint& tint, PaintBlend blend) {
+    int i = 0;
+    if ((wx | wy) == 0) {
+        const std::uint8_t* t = image.texel(x, y);
+        const bool untinted = tint.k[0] == 255 && tint.k[1] == 255 && tint.k[2] == 255 && tint.k[3] == 255;
+        if (untinted && blend == PaintBlend::Normal) {
+            // An opaque texel over anything is that texel: four at a time
+            // while all four are.
+            const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+            for (; i + 4 <= n; i += 4) {
+                const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i * 4));
+                if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(four, alpha), alpha)) != 0xFFFF) break;
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i * 4), four);
+            }
+        }
+        // White times a texel is the texel (rounded c * 255 / 255 is c).
+        const __m128i k = _mm_unpacklo_epi64(tint.lanes, tint.lanes);
+        for (; i + 2 <= n; i += 2) {
+            __m128i s = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(t + i * 4)),
+                                          _mm_setzero_si128());
+            if (!untinted) s = div255(_mm_mullo_epi16(s, k));
+            blendPairSse2(d + i * 4, s, blend);
+        }
+    }
+    for (; i < n; ++i) blendSse2(d + i * 4, sampleSse2(image, x + i, y, wx, wy, tint), blend);
 }
 
 #endif
@@ -173,6 +225,39 @@ inline void shade(std::uint8_t* d, const RasterImage* image, double fu, double f
 #else
     shadePortable(d, image, fu, fv, tint, blend);
 #endif
+}
+
+// `n` pixels from d on along a row where the image is sampled at fu, fu + 1,
+// fu + 2, ... (one texel a pixel, art drawn 1:1 across) and at fv all along:
+// the same bytes as shade() for each in turn, with the sampling worked out
+// once for the row instead of at every pixel. False, with nothing drawn,
+// when fu is not a whole number of 256ths: then fu + 1 may round, and only
+// adding up pixel by pixel gives shade()'s positions.
+inline bool shadeRun(std::uint8_t* d, int n, const RasterImage& image, double fu, double fv, const Tint& tint,
+                     PaintBlend blend) {
+    if (!(std::fabs(fu) < 1e9) || std::floor(fu * 256.0) != fu * 256.0) return false;
+    const int w = image.width();
+    // Before the first column and past the last, the clamped positions.
+    for (; n > 0 && fu < 0; --n, d += 4, fu += 1.0) shade(d, &image, fu, fv, tint, blend);
+    const int inside = fu <= w - 1 ? std::min(n, static_cast<int>(std::floor(w - 1 - fu)) + 1) : 0;
+    if (inside > 0) {
+#if defined(__SSE2__)
+        const int x = static_cast<int>(fu);
+        const int wx = static_cast<int>((fu - x) * 256.0 + 0.5); // below 256: fu is on a 256th
+        const double v = fv > 0 ? std::min(fv, static_cast<double>(image.height() - 1)) : 0.0;
+        int y = static_cast<int>(v);
+        int wy = static_cast<int>((v - y) * 256.0 + 0.5);
+        if (wy == 256) y += 1, wy = 0;
+        shadeRunSse2(d, inside, image, x, y, wx, wy, tint, blend);
+#else
+        for (int i = 0; i < inside; ++i) shadePortable(d + i * 4, &image, fu + i, fv, tint, blend);
+#endif
+        d += inside * 4;
+        fu += inside;
+        n -= inside;
+    }
+    for (; n > 0; --n, d += 4, fu += 1.0) shade(d, &image, fu, fv, tint, blend);
+    return true;
 }
 
 } // namespace eng::raster

@@ -10,6 +10,10 @@
 #include <thread>
 #include <vector>
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sched.h>
+#endif
+
 namespace eng {
 
 namespace {
@@ -63,7 +67,18 @@ RasterWorkers& RasterWorkers::shared() {
 int RasterWorkers::threads() {
     const int set = gThreads.load(std::memory_order_relaxed);
     if (set > 0) return set;
-    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMostDefault);
+    return std::clamp(coresToRunOn(), 1, kMostDefault);
+}
+
+int RasterWorkers::coresToRunOn() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    // The machine's count says nothing of a process held to fewer cores
+    // (taskset, a container's share): more threads than it may run on only
+    // take turns.
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) return std::max(CPU_COUNT(&allowed), 1);
+#endif
+    return static_cast<int>(std::thread::hardware_concurrency());
 }
 
 void RasterWorkers::setThreads(int n) {

@@ -20,11 +20,14 @@ class RasterWorkers {
     // The process's workers.
     static RasterWorkers& shared();
 
-    // Threads a frame is drawn on: the hardware's count capped at
-    // kMostDefault, unless set. setThreads(n) for n >= 1 fixes it (capped at
-    // kMost; tests compare 1 against several); 0 goes back to the default.
+    // Threads a frame is drawn on: the cores the process may run on, capped
+    // at kMostDefault, unless set. setThreads(n) for n >= 1 fixes it (capped
+    // at kMost; tests compare 1 against several); 0 goes back to the default.
     static int threads();
     static void setThreads(int n);
+    // The cores this process may run on now (its affinity where the system
+    // has one, else the hardware's count; 0 when unknown).
+    static int coresToRunOn();
 
     // Calls work(i) once for every i in 0..count-1, on up to `threads`
     // threads (the caller's among them), and returns when all are done.

@@ -72,11 +72,17 @@ void rectCorners(const AffineTransform& t, float x, float y, float w, float h, b
     out[3] = {t.apply({x, y + h}), u0, vTop, color};
 }
 
-// Whether a quad of these bounds lies wholly beside the output: then no
-// painter draws a pixel of it. The test is the rasteriser's own for a
-// triangle, on the box of all four corners.
-bool offOutput(const PaintBatch::Box& b, int outW, int outH) {
-    return b.maxX < 0 || b.maxY < 0 || b.minX > static_cast<float>(outW) || b.minY > static_cast<float>(outH);
+// Whether a quad of these bounds draws no pixel: the box holds the centre
+// of no output pixel (it lies wholly beside the output, or between two
+// centres, as a node scaled to nothing does). Every painter covers a pixel
+// only when its centre is inside a triangle, and so inside that box.
+bool drawsNoPixel(const PaintBatch::Box& b, int outW, int outH) {
+    // The first and last column (row) whose centre, at k + 0.5, is in the box.
+    const double firstX = std::max(std::ceil(static_cast<double>(b.minX) - 0.5), 0.0),
+                 lastX = std::min(std::floor(static_cast<double>(b.maxX) - 0.5), outW - 1.0);
+    const double firstY = std::max(std::ceil(static_cast<double>(b.minY) - 0.5), 0.0),
+                 lastY = std::min(std::floor(static_cast<double>(b.maxY) - 0.5), outH - 1.0);
+    return firstX > lastX || firstY > lastY;
 }
 
 PaintBlend blendOf(bool additive) {
@@ -443,10 +449,11 @@ void SdlRenderer::drawSprite(const Sprite& sprite, const AffineTransform& toOutp
     rectCorners(toOutput, 0, 0, shown.width, shown.height, sprite.isFlipX(), sprite.isFlipY(), color, c);
     // A sprite that draws nothing never has its file decoded: scenes keep
     // much of their art out of sight (shelves further down the aisle, panels
-    // waiting to slide in), and decoding is most of a first picture's cost.
-    // A corner that is not finite draws nothing either.
+    // waiting to slide in or scaled to nothing until they pop up), and
+    // decoding is most of a first picture's cost. A corner that is not
+    // finite draws nothing either.
     PaintBatch::Box bounds;
-    if (!PaintBatch::bounds(c, bounds) || offOutput(bounds, outW_, outH_)) return;
+    if (!PaintBatch::bounds(c, bounds) || drawsNoPixel(bounds, outW_, outH_)) return;
     PaintImage* image = imageFor(texture);
     if (!image) return;
     batch_.quad(image, blendOf(sprite.additive()), c, bounds);
@@ -528,25 +535,6 @@ void SdlRenderer::drawStreak(const MotionStreak& streak, const AffineTransform& 
 }
 
 bool SdlRenderer::readRgba(std::vector<std::uint8_t>& rgba, int& w, int& h) {
-    if (raster_) {
-        const RasterCanvas& c = raster_->canvas();
-        w = c.width();
-        h = c.height();
-        if (w <= 0 || h <= 0) return false;
-        // Made opaque on the way (see writePng): one pass over the frame.
-        rgba.resize(c.pitch() * static_cast<std::size_t>(h));
-        const std::uint8_t alpha[4] = {0, 0, 0, 255};
-        std::uint32_t opaque;
-        std::memcpy(&opaque, alpha, 4);
-        const std::uint8_t* in = c.pixels();
-        for (std::size_t i = 0; i < rgba.size(); i += 4) {
-            std::uint32_t p;
-            std::memcpy(&p, in + i, 4);
-            p |= opaque;
-            std::memcpy(&rgba[i], &p, 4);
-        }
-        return true;
-    }
     if (!renderer_) return false; // a painter of the caller's keeps its pixels
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     if (w <= 0 || h <= 0) return false;
@@ -556,6 +544,15 @@ bool SdlRenderer::readRgba(std::vector<std::uint8_t>& rgba, int& w, int& h) {
 
 bool SdlRenderer::writePng(const std::string& path) {
     if (window_) render(Engine::exists() ? Engine::get().runningScene() : nullptr);
+    // The frame is opaque whatever the target kept in its alpha channel.
+    if (raster_) {
+        // Our own frame is packed where it lies, made opaque on the way.
+        const RasterCanvas& c = raster_->canvas();
+        const bool wrote =
+            c.width() > 0 && c.height() > 0 && writeRgbaPng(path, c.width(), c.height(), c.pixels(), true);
+        if (window_) present();
+        return wrote;
+    }
     std::vector<std::uint8_t> rgba;
     int w = 0, h = 0;
     bool read = false;
@@ -565,10 +562,7 @@ bool SdlRenderer::writePng(const std::string& path) {
         // A frame too large to copy is a picture we cannot write.
     }
     if (window_) present();
-    // The frame is opaque whatever the target kept in its alpha channel
-    // (our rasteriser's frame is made so as it is read).
-    if (!raster_)
-        for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
     return read && writeRgbaPng(path, w, h, rgba);
 }
 

@@ -148,6 +148,7 @@ class SdlRenderer final : public Renderer {
     bool dropReleasedImages();
     // Shows the finished frame in the window.
     void present();
+    // A GPU window's frame, read back (our own frame is packed where it lies).
     bool readRgba(std::vector<std::uint8_t>& rgba, int& w, int& h);
 
     SDL_Window* window_ = nullptr;     // owned; null offscreen
