@@ -229,6 +229,7 @@ void SdlRenderer::restoreGraphics() {
     if (Engine::exists()) Engine::get().textures().dropRendererHandles();
     images_.clear();
     lastImage_ = nullptr;
+    uploadedBytes_ = 0;
     text_->dropTextures();
     if (frame_) SDL_DestroyTexture(frame_);
     frame_ = nullptr;
@@ -239,8 +240,17 @@ PaintImage* SdlRenderer::imageFor(Texture* texture) {
     void* handle = texture->rendererHandle;
     if (handle == &gUploadFailed) return nullptr;
     // Runs of sprites share an image: the last one found needs no lookup.
-    if (handle && handle == lastImage_) return lastImage_;
-    if (handle && images_.count(handle)) return lastImage_ = static_cast<PaintImage*>(handle);
+    if (handle && lastImage_ && handle == lastImage_->image.get()) {
+        lastImage_->lastDrawn = draws_;
+        return lastImage_->image.get();
+    }
+    if (handle) {
+        if (auto it = images_.find(handle); it != images_.end()) {
+            lastImage_ = &it->second;
+            lastImage_->lastDrawn = draws_;
+            return lastImage_->image.get();
+        }
+    }
     // Pixels are decoded on first use; a file that fails to decode has none.
     const std::vector<std::uint8_t>& rgba = texture->pixels();
     const int w = texture->pixelWidth();
@@ -253,13 +263,41 @@ PaintImage* SdlRenderer::imageFor(Texture* texture) {
         return nullptr;
     }
     PaintImage* made = image.get();
-    images_.emplace(made, std::move(image));
+    const std::size_t bytes = rgba.size();
+    Upload& upload = images_[made];
+    upload = {std::move(image), bytes, draws_};
+    uploadedBytes_ += bytes;
     texture->rendererHandle = made;
-    // A window keeps its images as long as it is open, so the texture's copy
+    // A window keeps its images while they are in use, so the texture's copy
     // can go. A picture in memory is mostly made for one screenshot and gone
     // again: the next one would have to decode every image anew.
     if (window_) texture->releasePixels();
-    return lastImage_ = made;
+    lastImage_ = &upload;
+    return made;
+}
+
+void SdlRenderer::keepUploadsInBudget() {
+    const std::size_t budget =
+        kUploadBudgetFrames * static_cast<std::size_t>(outW_) * static_cast<std::size_t>(outH_) * 4;
+    if (!window_ || uploadedBytes_ <= budget || !Engine::exists()) return;
+    std::vector<std::pair<std::uint64_t, const void*>> unseen; // last drawn, image
+    for (const auto& [key, upload] : images_)
+        if (draws_ - upload.lastDrawn >= kUploadIdleFrames) unseen.emplace_back(upload.lastDrawn, key);
+    if (unseen.empty()) return;
+    std::sort(unseen.begin(), unseen.end());
+    std::unordered_set<const void*> dropped;
+    for (const auto& [when, key] : unseen) {
+        if (uploadedBytes_ <= budget) break;
+        const auto it = images_.find(key);
+        uploadedBytes_ -= it->second.bytes;
+        if (lastImage_ == &it->second) lastImage_ = nullptr;
+        images_.erase(it);
+        dropped.insert(key);
+    }
+    // The textures forget the handles; their next draw decodes again.
+    Engine::get().textures().forEach([&dropped](Texture& t) {
+        if (dropped.count(t.rendererHandle)) t.rendererHandle = nullptr;
+    });
 }
 
 bool SdlRenderer::dropReleasedImages() {
@@ -269,8 +307,12 @@ bool SdlRenderer::dropReleasedImages() {
     releasesSeen_ = textures.releases();
     std::unordered_set<const void*> used;
     textures.forEach([&used](Texture& t) { used.insert(t.rendererHandle); });
-    std::erase_if(images_, [&used](const auto& image) { return !used.count(image.first); });
-    if (!images_.count(lastImage_)) lastImage_ = nullptr;
+    lastImage_ = nullptr;
+    std::erase_if(images_, [this, &used](const auto& image) {
+        if (used.count(image.first)) return false;
+        uploadedBytes_ -= image.second.bytes;
+        return true;
+    });
     return true;
 }
 
@@ -311,11 +353,13 @@ void SdlRenderer::render(Scene* scene) {
     textScale_ = std::fabs(root.d);
     outW_ = outW;
     outH_ = outH;
+    ++draws_;
     const bool released = dropReleasedImages();
     if (scene) visit(scene, root);
     painter_->paint(outW, outH, batch_);
     // The batch names images that may go before the next frame.
     batch_.clear();
+    keepUploadsInBudget();
     if (released) text_->dropUndrawn();
     text_->endFrame();
 }

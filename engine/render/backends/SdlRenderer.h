@@ -32,6 +32,16 @@
 // textures (a scene change), the next draw drops their uploads, and the text
 // the new screen does not draw. restoreGraphics() drops every uploaded
 // image; they come back on demand.
+//
+// A window also keeps its uploads within a budget while a screen runs: a
+// screen holds all of its art for its whole life (the shop's five floor
+// panels, a list book put away, a panel waiting to slide in), but draws a
+// few screenfuls of it at a time, and a software GPU keeps every upload in
+// our memory. After a frame whose uploads add up to more than
+// kUploadBudgetFrames frames' worth of output pixels, those not drawn for
+// kUploadIdleFrames frames go, the longest unseen first, until the rest
+// fit; an image drawn again is decoded and uploaded anew. Pictures in
+// memory keep everything: they are made for a screenshot or two.
 #include "engine/render/Renderer.h"
 #include "engine/render/backends/PaintBatch.h"
 
@@ -117,6 +127,16 @@ class SdlRenderer final : public Renderer {
     bool onScreen() const;
     // Uploaded images alive now (images and text), for tests of restoreGraphics.
     std::size_t liveTextureCount() const;
+    // Bytes of RGBA the uploaded images (not text) hold now.
+    std::size_t uploadedBytes() const { return uploadedBytes_; }
+
+    // The upload budget of a window, in frames of output pixels (4 bytes
+    // each), and how many draws an image must have gone unseen before its
+    // upload may go to keep it. The idle time covers the animations of the
+    // game (frames swapped every half second, loops of a few seconds at 60
+    // draws a second), so an image in use is never decoded again and again.
+    static constexpr std::size_t kUploadBudgetFrames = 4;
+    static constexpr std::uint64_t kUploadIdleFrames = 300;
 
   private:
     // `renderer` is null offscreen; `raster` is `painter` when it is one.
@@ -136,6 +156,8 @@ class SdlRenderer final : public Renderer {
     // Drops the uploads of textures the cache let go of since the last look;
     // true when there were any.
     bool dropReleasedImages();
+    // A window's uploads back within the budget (see the top of this file).
+    void keepUploadsInBudget();
     // Shows the finished frame in the window.
     void present();
     bool readRgba(std::vector<std::uint8_t>& rgba, int& w, int& h);
@@ -150,13 +172,21 @@ class SdlRenderer final : public Renderer {
     SDL_Texture* frame_ = nullptr;
     int frameW_ = 0, frameH_ = 0;
     std::unique_ptr<TextCache> text_;
+    // One image this renderer made, and when it was last drawn.
+    struct Upload {
+        std::unique_ptr<PaintImage> image;
+        std::size_t bytes = 0;       // width x height x 4
+        std::uint64_t lastDrawn = 0; // draws_ when it was last drawn
+    };
     // Every image this renderer made: a handle found on a Texture that is not
     // in here belongs to someone else and is not ours to use.
-    std::unordered_map<const void*, std::unique_ptr<PaintImage>> images_;
-    PaintImage* lastImage_ = nullptr; // the last image imageFor() found, in images_
-    std::uint64_t releasesSeen_ = 0;  // TextureCache::releases() at the last look
-    float textScale_ = 1.f;           // output pixels per design point, vertically
-    int outW_ = 0, outH_ = 0;         // the frame being walked, in pixels
+    std::unordered_map<const void*, Upload> images_;
+    Upload* lastImage_ = nullptr;    // the last image imageFor() found, in images_
+    std::size_t uploadedBytes_ = 0;  // the sum of images_' bytes
+    std::uint64_t draws_ = 0;        // frames walked so far
+    std::uint64_t releasesSeen_ = 0; // TextureCache::releases() at the last look
+    float textScale_ = 1.f;          // output pixels per design point, vertically
+    int outW_ = 0, outH_ = 0;        // the frame being walked, in pixels
     bool measures_ = false;
 };
 
