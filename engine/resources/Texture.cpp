@@ -7,6 +7,7 @@
 #include "engine/resources/StandInImage.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace eng {
@@ -42,6 +43,13 @@ void report(const std::vector<BadFile>& bad, const std::string& instead) {
 
 std::string standInText(PixelSize s) {
     return "a " + sizeText(s) + " stand-in instead";
+}
+
+// Whether every pixel of `rgba` (4 bytes each) is the first one.
+bool oneColour(const std::vector<std::uint8_t>& rgba) {
+    for (std::size_t i = 4; i + 4 <= rgba.size(); i += 4)
+        if (std::memcmp(rgba.data(), rgba.data() + i, 4) != 0) return false;
+    return rgba.size() >= 4;
 }
 
 } // namespace
@@ -117,6 +125,13 @@ const std::vector<std::uint8_t>& Texture::pixels() const {
                 rgba = downscaleRgba(rgba, {r.width, r.height}, keep);
             pixelSize_ = keep;
             pixels_ = std::move(rgba);
+            // A picture of one colour (a shade over the screen, a flat
+            // panel) keeps one pixel: stretched over size(), it draws the
+            // very same frame in a fraction of the memory.
+            if (pixels_.size() > 4 && oneColour(pixels_)) {
+                pixels_ = std::vector<std::uint8_t>(pixels_.begin(), pixels_.begin() + 4);
+                pixelSize_ = {1, 1};
+            }
             return pixels_;
         }
         bad.push_back({files_.front(), r.problem});
