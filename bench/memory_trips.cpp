@@ -1,8 +1,9 @@
 // Peak resident memory of the desktop player over many trips through the
 // whole game. The player's own stack, built the way a recorded session
 // builds it (chores --record): an SDL window with whatever renderer SDL
-// picks, SDL's audio output with our mixer, the generated pack and its
-// manifest's sizes, a clock fixed at the seed. Only the input differs: the
+// picks, SDL's audio output with our mixer and every effect of the pack
+// decoded ahead, the generated pack and its manifest's sizes, a clock fixed
+// at the seed. Only the input differs: the
 // trips are scripts/sim/game.script played frame by frame, as the runner
 // plays it (hosts/sim/GameDriver.h), instead of a mouse, so every frame
 // is drawn and nothing is left to wall time.
@@ -25,6 +26,8 @@
 // display (no DISPLAY, or SDL cannot open a window) it says so and exits 0:
 // run it under xvfb-run, e.g.
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/release/memory_trips
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/PackEffects.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Random.h"
 #include "engine/nodes/Scene.h"
@@ -215,6 +218,8 @@ int main(int argc, char** argv) {
     cfg.seed = o.seed;
     chores::sim::GameDriver driver;
     eng::Engine& engine = driver.launch(std::move(cfg));
+    // As the player does once the engine is up: no tap waits for a decode.
+    engine.audio().preloadEffects(eng::PackEffects::inPack(CHORES_ASSET_PACK));
     SomeFrames drawn(*renderer, o.drawEvery);
     engine.setRenderer(&drawn);
     SceneLog scenes;

@@ -7,6 +7,7 @@
 #include "engine/resources/StandInImage.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace eng {
@@ -44,8 +45,17 @@ std::string standInText(PixelSize s) {
     return "a " + sizeText(s) + " stand-in instead";
 }
 
+// Whether every pixel of `rgba` (4 bytes each) is the first one.
+bool oneColour(const std::vector<std::uint8_t>& rgba) {
+    for (std::size_t i = 4; i + 4 <= rgba.size(); i += 4)
+        if (std::memcmp(rgba.data(), rgba.data() + i, 4) != 0) return false;
+    return rgba.size() >= 4;
+}
+
 // One file decoded, its sides over `kept` averaged down (a smaller side
-// stays); the result's size is that of `rgba`.
+// stays); the result's size is that of `rgba`. A picture of one colour (a
+// shade over the screen, a flat panel) keeps one pixel: stretched over the
+// texture's size, it draws the very same frame in a fraction of the memory.
 PngRead decodeKept(const std::string& file, PixelSize kept, std::vector<std::uint8_t>& rgba) {
     PngRead r = readImage(file, &rgba);
     if (!r.ok()) return r;
@@ -55,6 +65,12 @@ PngRead decodeKept(const std::string& file, PixelSize kept, std::vector<std::uin
         rgba = downscaleRgba(rgba, {r.width, r.height}, keep);
         r.width = keep.width;
         r.height = keep.height;
+    }
+    if (rgba.size() > 4 && oneColour(rgba)) {
+        rgba.resize(4);
+        rgba.shrink_to_fit();
+        r.width = 1;
+        r.height = 1;
     }
     return r;
 }

@@ -44,8 +44,8 @@ class Texture : public Ref {
     // The size of pixels(): the file's header until the first decode, the
     // decoded image's after it (another file's, or the stand-in's, when the
     // first did not decode; averaged down to the size kept). It may differ
-    // from size(): drawing stretches the pixels over size(). Ask for
-    // pixels() first.
+    // from size(): drawing stretches the pixels over size(). A file of one
+    // colour throughout is kept as 1 x 1. Ask for pixels() first.
     int pixelWidth() const { return pixelSize_.width; }
     int pixelHeight() const { return pixelSize_.height; }
     // RGBA8, row 0 at the top, pixelWidth*pixelHeight*4 bytes. Decoded on

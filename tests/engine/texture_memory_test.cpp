@@ -115,6 +115,42 @@ TEST_F(TextureMemoryTest, ArtLargerThanItIsDrawnIsAveragedDownToTheDrawnSize) {
     }
 }
 
+// A picture of one colour throughout (a shade laid over the screen) keeps a
+// single pixel, whatever its size, listed or not, averaged down or not; it
+// keeps the size it is shown at, and comes back the same after its pixels
+// went. One pixel unlike the rest and the picture keeps every pixel.
+TEST_F(TextureMemoryTest, APictureOfOneColourKeepsOnePixel) {
+    const struct {
+        const char* file;
+        PixelSize listed; // 0 x 0: not in the manifest
+        Size shown;
+        PixelSize kept;
+    } cases[] = {
+        {"render_white.png", {}, {8, 8}, {1, 1}},         {"render_white.png", {4, 4}, {4, 4}, {1, 1}},
+        {"render_white.png", {16, 8}, {16, 8}, {1, 1}},   {"render_quadrants.png", {}, {20, 20}, {20, 20}},
+        {"render_quadrants.png", {2, 2}, {2, 2}, {2, 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " listed " + std::to_string(c.listed.width) + "x" +
+                     std::to_string(c.listed.height));
+        TextureCache fresh(paths);
+        ImageSizes sizes;
+        if (c.listed.width > 0) sizes.set(c.file, c.listed);
+        fresh.setExpectedSizes(std::move(sizes));
+        Texture* t = fresh.get(c.file);
+        const std::vector<std::uint8_t> first = t->pixels();
+        EXPECT_EQ(t->size(), c.shown);
+        EXPECT_EQ(t->pixelWidth(), c.kept.width);
+        EXPECT_EQ(t->pixelHeight(), c.kept.height);
+        ASSERT_EQ(first.size(), static_cast<std::size_t>(c.kept.width * c.kept.height * 4));
+        if (c.kept.width == 1) {
+            EXPECT_EQ(first, image({kWhite}));
+        }
+        t->releasePixels();
+        EXPECT_EQ(t->pixels(), first);
+    }
+}
+
 // The scale a window gets later applies to the decodes after it.
 TEST_F(TextureMemoryTest, ADrawScaleSetLaterCountsForTheNextDecode) {
     ImageSizes sizes;

@@ -198,7 +198,8 @@ TEST_P(DamagedArtTest, TheGeneratedPackStandsInForTheArtistsFile) {
     EXPECT_EQ(t->size(), Size(3, 2));
     EXPECT_EQ(t->pixels(), cache.get("btn.png")->pixels());
     const std::vector<std::uint8_t> red = {255, 0, 0, 255};
-    ASSERT_EQ(t->pixels().size(), 3u * 2u * 4u);
+    ASSERT_FALSE(t->pixels().empty());
+    ASSERT_EQ(t->pixels().size(), static_cast<std::size_t>(t->pixelWidth() * t->pixelHeight() * 4));
     for (std::size_t i = 0; i < t->pixels().size(); i += 4)
         EXPECT_TRUE(std::equal(red.begin(), red.end(), t->pixels().begin() + static_cast<std::ptrdiff_t>(i)));
     EXPECT_EQ(t->path(), pack);

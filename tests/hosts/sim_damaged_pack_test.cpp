@@ -38,6 +38,7 @@ void collect(const eng::Node* node, Drawn& d) {
     if (const auto* s = dynamic_cast<const eng::Sprite*>(node); s && s->texture() && s->texture()->valid()) {
         const eng::Texture& t = *s->texture();
         ++d.images;
+        t.pixels(); // the decode settles the pixel size
         const std::size_t want =
             static_cast<std::size_t>(t.pixelWidth()) * static_cast<std::size_t>(t.pixelHeight()) * 4;
         d.noPixels += t.pixels().empty() || t.pixels().size() != want;

@@ -974,6 +974,67 @@ TEST_F(RenderTest, AScreenLeftBehindTakesItsUploadsWithIt) {
     }
 }
 
+// A window keeps its uploads within kUploadBudgetFrames frames of output
+// pixels while a screen runs: past that, the images unseen for
+// kUploadIdleFrames draws go, and come back decoded anew when drawn again.
+// An image drawn within that time is never dropped, however far over the
+// budget, and a picture in memory keeps everything.
+TEST_F(RenderTest, AWindowLetsImagesUnseenForAWhileGoOnceItsUploadsPassTheBudget) {
+    for (const bool window : {true, false}) {
+        SCOPED_TRACE(window ? "window" : "offscreen");
+        if (window) {
+            ASSERT_NO_FATAL_FAILURE(useSoftwareWindow(2048, 1152));
+        } else {
+            useOutput(2048, 1152);
+        }
+        const std::size_t frameBytes = 2048u * 1152u * 4u;
+        // One frame's pixels each, one more than the budget holds; drawn
+        // a few pixels small, so a draw costs next to nothing.
+        std::vector<Sprite*> big;
+        for (std::size_t i = 0; i <= SdlRenderer::kUploadBudgetFrames; ++i) {
+            Texture* t =
+                engine->textures().addDecoded("budget:" + std::to_string(i) + (window ? "w" : "o"), 2048,
+                                              1152, std::vector<std::uint8_t>(frameBytes, 200));
+            Sprite* s = Sprite::createWithTexture(t);
+            s->setScale(0.01f);
+            s->setPosition(100.f + 20.f * static_cast<float>(i), 700);
+            scene->addChild(s);
+            big.push_back(s);
+        }
+        Sprite* art = sprite(kQuadrants, {512, 384}); // from a file
+        draw();
+        const std::size_t all = big.size() * frameBytes + 20u * 20u * 4u;
+        EXPECT_EQ(renderer->uploadedBytes(), all) << "everything drawn now stays";
+
+        big[0]->setVisible(false);
+        art->setVisible(false);
+        for (std::uint64_t i = 1; i < SdlRenderer::kUploadIdleFrames; ++i) draw();
+        EXPECT_EQ(renderer->uploadedBytes(), all) << "unseen, but not for long enough";
+        EXPECT_NE(big[0]->texture()->rendererHandle, nullptr);
+
+        draw();
+        if (window) {
+            EXPECT_EQ(renderer->uploadedBytes(), SdlRenderer::kUploadBudgetFrames * frameBytes);
+            EXPECT_EQ(big[0]->texture()->rendererHandle, nullptr);
+            EXPECT_EQ(art->texture()->rendererHandle, nullptr);
+            EXPECT_FALSE(art->texture()->holdsPixels());
+        } else {
+            EXPECT_EQ(renderer->uploadedBytes(), all);
+        }
+        for (std::size_t i = 1; i < big.size(); ++i) EXPECT_NE(big[i]->texture()->rendererHandle, nullptr);
+
+        // Back in view: decoded and uploaded again, and drawn as before.
+        big[0]->setVisible(true);
+        art->setVisible(true);
+        draw();
+        EXPECT_EQ(renderer->uploadedBytes(), all);
+        EXPECT_TRUE(near(at(507, 389), kRed));
+        EXPECT_TRUE(near(at(517, 379), kWhite));
+        scene->removeAllChildren();
+        engine->textures().releaseUnused();
+    }
+}
+
 // --- output --------------------------------------------------------------
 
 TEST_F(RenderTest, WritePngSavesTheFrameAndFailsCleanlyOnABadPath) {

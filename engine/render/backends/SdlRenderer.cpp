@@ -104,6 +104,11 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createWindow(const std::string& title,
         return nullptr;
     };
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("no display");
+    // Every node is drawn in order with blending: an OpenGL renderer needs
+    // no depth or stencil buffer, which SDL asks for unless told (on a
+    // software GPU, a frame's worth of our memory each).
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     SDL_Window* win =
         SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(w, 1),
                          std::max(h, 1), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | windowFlags);
@@ -228,6 +233,7 @@ void SdlRenderer::restoreGraphics() {
     if (Engine::exists()) Engine::get().textures().dropRendererHandles();
     images_.clear();
     lastImage_ = nullptr;
+    uploadedBytes_ = 0;
     text_->dropTextures();
     if (frame_) SDL_DestroyTexture(frame_);
     frame_ = nullptr;
@@ -238,8 +244,17 @@ PaintImage* SdlRenderer::imageFor(Texture* texture) {
     void* handle = texture->rendererHandle;
     if (handle == &gUploadFailed) return nullptr;
     // Runs of sprites share an image: the last one found needs no lookup.
-    if (handle && handle == lastImage_) return lastImage_;
-    if (handle && images_.count(handle)) return lastImage_ = static_cast<PaintImage*>(handle);
+    if (handle && lastImage_ && handle == lastImage_->image.get()) {
+        lastImage_->lastDrawn = draws_;
+        return lastImage_->image.get();
+    }
+    if (handle) {
+        if (auto it = images_.find(handle); it != images_.end()) {
+            lastImage_ = &it->second;
+            lastImage_->lastDrawn = draws_;
+            return lastImage_->image.get();
+        }
+    }
     if (gathering_) {
         lacking_.push_back(texture);
         return nullptr;
@@ -255,17 +270,20 @@ PaintImage* SdlRenderer::imageFor(Texture* texture) {
         texture->rendererHandle = &gUploadFailed;
         return nullptr;
     }
-    return lastImage_ = keepImage(texture, std::move(image));
+    return keepImage(texture, std::move(image), rgba.size());
 }
 
-PaintImage* SdlRenderer::keepImage(Texture* texture, std::unique_ptr<PaintImage> image) {
+PaintImage* SdlRenderer::keepImage(Texture* texture, std::unique_ptr<PaintImage> image, std::size_t bytes) {
     PaintImage* made = image.get();
-    images_.emplace(made, std::move(image));
+    Upload& upload = images_[made];
+    upload = {std::move(image), bytes, draws_};
+    uploadedBytes_ += bytes;
     texture->rendererHandle = made;
-    // A window keeps its images as long as it is open, so the texture's copy
+    // A window keeps its images while they are in use, so the texture's copy
     // can go. A picture in memory is mostly made for one screenshot and gone
     // again: the next one would have to decode every image anew.
     if (window_) texture->releasePixels();
+    lastImage_ = &upload;
     return made;
 }
 
@@ -301,9 +319,37 @@ void SdlRenderer::makeImages(std::vector<Texture*>& textures) {
     // as it always has, reporting the file and falling back.
     for (std::size_t i = 0; i < textures.size(); ++i) {
         textures[i]->adopt(std::move(made[i].decoded));
-        if (made[i].image) keepImage(textures[i], std::move(made[i].image));
+        if (made[i].image) {
+            const std::size_t bytes = static_cast<std::size_t>(textures[i]->pixelWidth()) *
+                                      static_cast<std::size_t>(textures[i]->pixelHeight()) * 4;
+            keepImage(textures[i], std::move(made[i].image), bytes);
+        }
     }
     textures.clear();
+}
+
+void SdlRenderer::keepUploadsInBudget() {
+    const std::size_t budget =
+        kUploadBudgetFrames * static_cast<std::size_t>(outW_) * static_cast<std::size_t>(outH_) * 4;
+    if (!window_ || uploadedBytes_ <= budget || !Engine::exists()) return;
+    std::vector<std::pair<std::uint64_t, const void*>> unseen; // last drawn, image
+    for (const auto& [key, upload] : images_)
+        if (draws_ - upload.lastDrawn >= kUploadIdleFrames) unseen.emplace_back(upload.lastDrawn, key);
+    if (unseen.empty()) return;
+    std::sort(unseen.begin(), unseen.end());
+    std::unordered_set<const void*> dropped;
+    for (const auto& [when, key] : unseen) {
+        if (uploadedBytes_ <= budget) break;
+        const auto it = images_.find(key);
+        uploadedBytes_ -= it->second.bytes;
+        if (lastImage_ == &it->second) lastImage_ = nullptr;
+        images_.erase(it);
+        dropped.insert(key);
+    }
+    // The textures forget the handles; their next draw decodes again.
+    Engine::get().textures().forEach([&dropped](Texture& t) {
+        if (dropped.count(t.rendererHandle)) t.rendererHandle = nullptr;
+    });
 }
 
 bool SdlRenderer::dropReleasedImages() {
@@ -313,8 +359,12 @@ bool SdlRenderer::dropReleasedImages() {
     releasesSeen_ = textures.releases();
     std::unordered_set<const void*> used;
     textures.forEach([&used](Texture& t) { used.insert(t.rendererHandle); });
-    std::erase_if(images_, [&used](const auto& image) { return !used.count(image.first); });
-    if (!images_.count(lastImage_)) lastImage_ = nullptr;
+    lastImage_ = nullptr;
+    std::erase_if(images_, [this, &used](const auto& image) {
+        if (used.count(image.first)) return false;
+        uploadedBytes_ -= image.second.bytes;
+        return true;
+    });
     return true;
 }
 
@@ -355,6 +405,7 @@ void SdlRenderer::render(Scene* scene) {
     textScale_ = std::fabs(root.d);
     outW_ = outW;
     outH_ = outH;
+    ++draws_;
     const bool released = dropReleasedImages();
     if (scene) {
         // A walk that also notes the images the frame lacks. When it found
@@ -375,6 +426,7 @@ void SdlRenderer::render(Scene* scene) {
     painter_->paint(outW, outH, batch_);
     // The batch names images that may go before the next frame.
     batch_.clear();
+    keepUploadsInBudget();
     if (released) text_->dropUndrawn();
     text_->endFrame();
 }

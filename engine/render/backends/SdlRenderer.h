@@ -32,6 +32,16 @@
 // textures (a scene change), the next draw drops their uploads, and the text
 // the new screen does not draw. restoreGraphics() drops every uploaded
 // image; they come back on demand.
+//
+// A window also keeps its uploads within a budget while a screen runs: a
+// screen holds all of its art for its whole life (the shop's five floor
+// panels, a list book put away, a panel waiting to slide in), but draws a
+// few screenfuls of it at a time, and a software GPU keeps every upload in
+// our memory. After a frame whose uploads add up to more than
+// kUploadBudgetFrames frames' worth of output pixels, those not drawn for
+// kUploadIdleFrames frames go, the longest unseen first, until the rest
+// fit; an image drawn again is decoded and uploaded anew. Pictures in
+// memory keep everything: they are made for a screenshot or two.
 #include "engine/render/Renderer.h"
 #include "engine/render/backends/PaintBatch.h"
 
@@ -118,6 +128,16 @@ class SdlRenderer final : public Renderer {
     bool onScreen() const;
     // Uploaded images alive now (images and text), for tests of restoreGraphics.
     std::size_t liveTextureCount() const;
+    // Bytes of RGBA the uploaded images (not text) hold now.
+    std::size_t uploadedBytes() const { return uploadedBytes_; }
+
+    // The upload budget of a window, in frames of output pixels (4 bytes
+    // each), and how many draws an image must have gone unseen before its
+    // upload may go to keep it. The idle time covers the animations of the
+    // game (frames swapped every half second, loops of a few seconds at 60
+    // draws a second), so an image in use is never decoded again and again.
+    static constexpr std::size_t kUploadBudgetFrames = 4;
+    static constexpr std::uint64_t kUploadIdleFrames = 300;
 
   private:
     // `renderer` is null offscreen; `raster` is `painter` when it is one.
@@ -142,10 +162,12 @@ class SdlRenderer final : public Renderer {
     // Decodes `textures` side by side on the raster workers (and, when we
     // rasterise, makes their images there too), then keeps what came out.
     void makeImages(std::vector<Texture*>& textures);
-    PaintImage* keepImage(Texture* texture, std::unique_ptr<PaintImage> image);
+    PaintImage* keepImage(Texture* texture, std::unique_ptr<PaintImage> image, std::size_t bytes);
     // Drops the uploads of textures the cache let go of since the last look;
     // true when there were any.
     bool dropReleasedImages();
+    // A window's uploads back within the budget (see the top of this file).
+    void keepUploadsInBudget();
     // Shows the finished frame in the window.
     void present();
     // A GPU window's frame, read back (our own frame is packed where it lies).
@@ -161,11 +183,19 @@ class SdlRenderer final : public Renderer {
     SDL_Texture* frame_ = nullptr;
     int frameW_ = 0, frameH_ = 0;
     std::unique_ptr<TextCache> text_;
+    // One image this renderer made, and when it was last drawn.
+    struct Upload {
+        std::unique_ptr<PaintImage> image;
+        std::size_t bytes = 0;       // width x height x 4
+        std::uint64_t lastDrawn = 0; // draws_ when it was last drawn
+    };
     // Every image this renderer made: a handle found on a Texture that is not
     // in here belongs to someone else and is not ours to use.
-    std::unordered_map<const void*, std::unique_ptr<PaintImage>> images_;
-    PaintImage* lastImage_ = nullptr; // the last image imageFor() found, in images_
-    std::vector<Texture*> lacking_;   // textures the gathering walk found without an image
+    std::unordered_map<const void*, Upload> images_;
+    Upload* lastImage_ = nullptr;   // the last image imageFor() found, in images_
+    std::size_t uploadedBytes_ = 0; // the sum of images_' bytes
+    std::uint64_t draws_ = 0;       // frames walked so far
+    std::vector<Texture*> lacking_; // textures the gathering walk found without an image
     // What each node class seen so far draws as, asked of dynamic_cast once
     // a class: a frame walks thousands of nodes of a handful of classes.
     struct ClassDraws {
