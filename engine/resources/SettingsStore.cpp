@@ -121,6 +121,18 @@ int openAside(const std::string& file, std::string& name) {
     return -1;
 }
 
+// The file as a flush writes `values`: the header, then one line a key in
+// key order.
+std::string fileText(const std::map<std::string, bool>& values) {
+    std::string text(kHeader);
+    for (const auto& [key, value] : values) {
+        text += value ? "1 " : "0 ";
+        text += escapeKey(key);
+        text += '\n';
+    }
+    return text;
+}
+
 } // namespace
 
 SettingsStore::SettingsStore(std::string path) : path_(std::move(path)) {
@@ -144,7 +156,10 @@ void SettingsStore::load() {
     if (auto values = parse(text)) {
         values_ = std::move(*values);
         onDisk_ = values_;
-        onDiskKnown_ = true;
+        // Only a file exactly as a flush would write it counts as known: one
+        // that reads but holds a key twice or out of order is written afresh
+        // by the first flush, so the file always ends in the one form.
+        onDiskKnown_ = text == fileText(values_);
     }
 }
 
@@ -163,12 +178,7 @@ bool SettingsStore::flush() {
     if (path_.empty()) return true; // in memory only: nothing to lose
     if (onDiskKnown_ && values_ == onDisk_) return true;
 
-    std::string text(kHeader);
-    for (const auto& [key, value] : values_) {
-        text += value ? "1 " : "0 ";
-        text += escapeKey(key);
-        text += '\n';
-    }
+    const std::string text = fileText(values_);
 
     // Write aside, sync, then rename over the old file: a crash at any point
     // leaves either the old file or the new one, never a mix. Each writer has

@@ -7,7 +7,8 @@
 // flush() touches the disk only when the values differ from what this store
 // last read from or wrote to its file: screens set and flush the same value
 // every time they are built, and each real write costs two syncs (more on
-// phone storage). A file that did not read back whole is rewritten by the
+// phone storage). A file that did not read back whole, or is not exactly
+// as a flush writes it (a key twice, keys out of order), is rewritten by the
 // first flush, changed or not.
 #include <functional>
 #include <map>

@@ -138,6 +138,16 @@ TEST_F(SettingsTest, FlushTouchesTheFileOnlyWhenAValueChanges) {
         {"no file, nothing set", nullptr, {}, nullptr, false},
         {"no file, a key set", nullptr, {{"sound", true}}, "chores-settings 1\n1 sound\n", true},
         {"a damaged file is mended", "chores-settings 1\n1 sou", {}, "chores-settings 1\n", true},
+        {"a key twice: the last line wins, written once",
+         "chores-settings 1\n0 sound\n1 sound\n",
+         {},
+         "chores-settings 1\n1 sound\n",
+         true},
+        {"keys out of order are put in order",
+         "chores-settings 1\n1 sound\n0 music\n",
+         {},
+         saved.c_str(),
+         true},
     };
     const auto inode = [this] {
         struct stat st {};
