@@ -171,7 +171,8 @@ TEST_F(HomeTest, PlayJumpsAndOpensLevelSelectEightTenthsLater) {
 TEST_F(HomeTest, ScriptLinesPlayAsTheRunnerPlaysThem) {
     const eng::Vec2 at = dp(435, 198);
     play("wait 3.5\n"
-         "tap " + std::to_string(at.x) + " " + std::to_string(at.y) +
+         "tap " +
+         std::to_string(at.x) + " " + std::to_string(at.y) +
          "  # down in frame 211, up with the next\n"
          "expect frame == 211\n"
          "frames 49\n"

@@ -210,7 +210,8 @@ TEST(ContactSheetLayout, FitsEveryPictureInItsBoxKeepingItsShapeAndNeverEnlarges
 
 TEST(ContactSheetLayout, RefusesSheetsTooLargeToDrawOrEmpty) {
     std::string many = "name\tkind\tsize\tlook\tcolour\tlabel\twhy\n";
-    for (int i = 0; i < 200; ++i) many += row(std::string("i").append(std::to_string(i)).append(".png"), "10x10");
+    for (int i = 0; i < 200; ++i)
+        many += row(std::string("i").append(std::to_string(i)).append(".png"), "10x10");
     struct Case {
         const char* what;
         std::string text;
