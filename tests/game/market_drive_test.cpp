@@ -34,6 +34,17 @@ class MarketDriveTest : public MarketHarness {
         for (int i = 0; i < limit && market->isScheduled(&MarketScene::flying); ++i) frames.push_back(step());
         return frames;
     }
+    // The whole list picked into the basket, then driven right to the far
+    // end, where the check opens the book.
+    void driveAFullBasketToTheEnd() {
+        addShelfArt();
+        restartWithSeed(1);
+        startShopping();
+        fillBasket();
+        holdStick();
+        moveStick(50, 0);
+        driveRightToTheEnd();
+    }
     // One vegetable picked from its shelf and dropped into the basket, as a
     // child does: the load that rides along with the trolley.
     eng::Sprite* loadOneVegetable() {
@@ -429,13 +440,7 @@ TEST_F(MarketDriveTest, FarEndTriggersOncePerArrival) {
 // no more: the joystick is hidden but still drives where it was, and
 // pushing on against the end or arriving again opens nothing.
 TEST_F(MarketDriveTest, AStampedListNeverChecksAgain) {
-    addShelfArt();
-    restartWithSeed(1);
-    startShopping();
-    fillBasket();
-    holdStick();
-    moveStick(50, 0);
-    driveRightToTheEnd();
+    driveAFullBasketToTheEnd();
     ASSERT_EQ(market->state().checkoutReady, 1000);
     releaseStick(50, 0); // input is off: the lift goes unheard
     runFrames(370);      // the five stamps and the close button's lock
@@ -464,13 +469,7 @@ TEST_F(MarketDriveTest, AStampedListNeverChecksAgain) {
 }
 
 TEST_F(MarketDriveTest, CompleteListAtTheFarEndAsksForTheBillAndHidesTheNote) {
-    addShelfArt();
-    restartWithSeed(1);
-    startShopping();
-    fillBasket();
-    holdStick();
-    moveStick(50, 0);
-    driveRightToTheEnd();
+    driveAFullBasketToTheEnd();
     const std::uint64_t trigger = frameCount();
     EXPECT_FALSE(market->state().noteSprite->isVisible());
     for (std::size_t row = 0; row < 5; ++row) {
